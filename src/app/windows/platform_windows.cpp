@@ -1,0 +1,45 @@
+// Windows: the program's classic file places, Win32 time and locale.
+#include <windows.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "app/platform.h"
+
+namespace kolt::platform {
+
+std::int64_t WallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+LocalDateTime LocalTimeOf(Seconds t) {
+    const std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    localtime_s(&tm, &tt);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+namespace {
+std::string LocaleText(LCTYPE what, const char* fallback) {
+    char buffer[8] = {};
+    const int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, what, buffer, sizeof buffer);
+    return n > 1 ? std::string(buffer, static_cast<std::size_t>(n - 1)) : std::string(fallback);
+}
+}  // namespace
+
+DateTimeSeparators LocaleSeparators() {
+    return {LocaleText(LOCALE_SDATE, "/"), LocaleText(LOCALE_STIME, ":")};
+}
+
+std::string SettingsFilePath() { return "c:\\koltpinger.ini"; }
+
+std::string EventLogPath() { return "c:\\KoltPinger.log"; }
+
+bool ReplaceFile(const std::string& source, const std::string& target) {
+    return MoveFileExA(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace kolt::platform
