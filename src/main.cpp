@@ -1,1 +1,78 @@
-int main() { return 0; }
+// Kolt Ruduzo: keeps an idle internet connection from being dropped.
+#include <QApplication>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "about/qt/frm_about.h"
+#include "app/command_line.h"
+#include "app/context.h"
+#include "app/qt/form1.h"
+#include "app/qt/single_instance.h"
+#include "connect/connection_check.h"
+#include "connect/qt/qt_web_opener.h"
+#include "ping/system_probe.h"
+#include "status/qt/frm_status.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("koltpinger"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kolt::kAppTitle));
+    QApplication::setDesktopFileName(QStringLiteral("koltpinger"));
+    // The window spends most of its life hidden in the tray: only Exit ends
+    // the program, never the closing of a last visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = kolt::ParseCommandLine(args);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "koltpinger: " << *error << "\nTry 'koltpinger --help'.\n";
+        return 2;
+    }
+    const auto& commandLine = std::get<kolt::CommandLine>(parsed);
+    if (commandLine.showHelp) {
+        std::cout << kolt::UsageText();
+        return 0;
+    }
+
+    kolt::SingleInstance instance;
+    if (!instance.BecomePrimary()) return 0;  // the running copy comes to the front
+
+    kolt::SystemClock clock;
+    kolt::TimeSeededRandom random(clock);
+    std::unique_ptr<kolt::IcmpProbe> probe = kolt::MakeSystemProbe();
+    kolt::QtWebOpener web;
+    kolt::EventLog log;
+    kolt::Services services{clock,
+                            random,
+                            *probe,
+                            web,
+                            log,
+                            kolt::platform::SettingsFilePath(),
+                            kolt::platform::EventLogPath(),
+                            kolt::platform::LocaleSeparators(),
+                            commandLine.options};
+    kolt::AppState state;
+
+    kolt::Form1* form = nullptr;
+    kolt::Form1Hooks hooks;
+    hooks.makeStatusWindow = [&state](QWidget* parent) { return new kolt::FrmStatus(state, parent); };
+    hooks.makeAboutBox = [&form, &random](QWidget* parent) {
+        kolt::AboutActions actions;
+        actions.tryOpenUrl = [&form](const std::string& scheme, const std::string& host) {
+            return kolt::TryOpenUrl(form->context(), scheme, host);
+        };
+        actions.openHelp = [&form] { form->OpenHelp(); };
+        return new kolt::FrmAbout(std::move(actions), random, parent);
+    };
+    kolt::Form1 mainWindow(state, services, std::move(hooks));
+    form = &mainWindow;
+    QObject::connect(&instance, &kolt::SingleInstance::activationRequested, &mainWindow,
+                     [&mainWindow] { mainWindow.BringToFront(); });
+
+    mainWindow.Form_Load();
+    mainWindow.show();
+    return app.exec();
+}

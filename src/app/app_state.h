@@ -68,7 +68,8 @@ struct AppState {
     std::array<WebHostSlot, kWebHostSlots> webHosts{};
     std::array<QuipSlot, kQuipSlots> quipTable{};
 
-    bool runInProgress = false;  // a Start is being served (re-entry is ignored)
+    bool runInProgress = false;       // a Start is being served (re-entry is ignored)
+    bool accessNoticeShown = false;   // the "no right to send ICMP" notice was given
     bool unloading = false;      // the process is ending: no run code may continue
 };
 

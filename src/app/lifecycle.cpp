@@ -1,0 +1,61 @@
+#include "app/lifecycle.h"
+
+#include "app/settings_file.h"
+#include "connect/web_hosts.h"
+#include "ping/tally.h"
+
+namespace kolt {
+
+std::string CaptionText(RandomSource& random) {
+    std::string caption = "Orvenna's Ruduzo";
+    caption.resize(40, ' ');
+    return caption + (DrawWhole(random, 2) == 1 ? kMakerSite : kMakerSecondSite);
+}
+
+Placement LoadPlacement(int screenWidth, int screenHeight, int windowWidth, int windowHeight) {
+    return {screenWidth - windowWidth - 200, screenHeight - windowHeight - 900};
+}
+
+int ActivationLeft(int screenWidth, int windowWidth) { return screenWidth - windowWidth - 100; }
+
+void FormLoad(Context& ctx) {
+    AppState& s = ctx.state;
+    s.windowNormal = true;
+    InitTally(s);
+    s.humanName = ReadIniValue(ctx.svc.settingsPath, kSettingsSection, kNameKey);
+    if (s.humanName.empty()) {
+        s.humanName = kDefaultName;
+        WriteIniValue(ctx.svc.settingsPath, kSettingsSection, kNameKey, kDefaultName);
+    } else {
+        ctx.view.SetNameText(s.humanName);
+    }
+    ctx.view.SetStatusColour(colours::idle);
+    InitWebHosts(s, ctx.svc.clock, ctx.svc.options.webHosts);
+}
+
+bool ResizeGoesToTray(const AppState& state) {
+    return state.windowNormal && state.started && !state.connectionDown;
+}
+
+void btnExit_Click(Context& ctx) {
+    if (ctx.state.unloading) return;
+    ctx.view.RemoveTrayIcon();
+    ctx.view.SetStartEnabled(false);
+    ctx.view.SetMessageText("Bye");
+    ctx.view.SetStatusColour(colours::ending);
+    ctx.view.ProcessEvents();
+    ctx.view.WaitUntil(ctx.svc.clock.now() + 1);
+    ctx.view.ProcessEvents();
+    Form_Unload(ctx);
+}
+
+void Form_Unload(Context& ctx) {
+    if (ctx.state.unloading) return;
+    LogLine(ctx, "-User ended the pinger process");
+    ctx.view.RemoveTrayIcon();
+    ctx.view.CloseSecondaryWindows();
+    ctx.state.unloading = true;
+    ctx.view.EndProcess();
+}
+
+}  // namespace kolt

@@ -1,0 +1,42 @@
+// The main window's life: load, caption, placement, resizing and the way out.
+#pragma once
+
+#include <string>
+
+#include "app/context.h"
+
+namespace kolt {
+
+inline constexpr int kMainWidthTwips = 8295;
+inline constexpr int kMainHeightTwips = 3840;
+
+// "Orvenna's Ruduzo" padded to 40 characters, then one of the maker's two
+// sites, drawn with even odds.
+std::string CaptionText(RandomSource& random);
+
+struct Placement {
+    int left = 0;
+    int top = 0;
+};
+// The lower right corner at load: 200 twips from the right, 900 from the
+// bottom of the screen (all in twips).
+Placement LoadPlacement(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
+// On activation only the left edge moves: 100 twips from the right.
+int ActivationLeft(int screenWidth, int windowWidth);
+
+// The load step's logic: empty tally, the stored name (or "CLYDE", stored),
+// idle colour, the web host table.
+void FormLoad(Context& ctx);
+
+// A resize of a normal window during a run goes to the tray; otherwise the
+// window snaps back to normal with a fresh caption.
+bool ResizeGoesToTray(const AppState& state);
+
+// The Exit button: "Bye" on red for about a second, then unload.
+void btnExit_Click(Context& ctx);
+
+// Logs the end, removes the tray icon, closes the secondary windows and
+// ends the process; no code of a run in progress continues.
+void Form_Unload(Context& ctx);
+
+}  // namespace kolt

@@ -1,0 +1,412 @@
+#include "app/qt/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
+#include <exception>
+
+#include "app/failure_text.h"
+#include "app/lifecycle.h"
+#include "app/qt/app_icon.h"
+#include "app/qt/pinged_box.h"
+#include "app/run_loop.h"
+#include "app/twips.h"
+#include "remarks/qt/system_menu_qt.h"
+#include "remarks/system_menu.h"
+
+namespace kolt {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QFont Arial(double points, bool bold = false) {
+    // Fontconfig puts the metric-compatible Liberation Sans in Arial's place
+    // where Arial itself is missing.
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+void SetBackground(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QString HelpPagePath() {
+    const QString name = QStringLiteral("PingerReadMe.html");
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QStringList candidates{appDir + QLatin1Char('/') + name,
+                                 appDir + QStringLiteral("/../share/koltpinger/") + name,
+                                 QStringLiteral(KOLT_DATA_DIR "/") + name};
+    for (const QString& path : candidates) {
+        if (QFileInfo::exists(path)) return QFileInfo(path).canonicalFilePath();
+    }
+    return {};
+}
+
+}  // namespace
+
+Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* parent)
+    : QMainWindow(parent), services_(services), ctx_{state, *this, services}, hooks_(std::move(hooks)) {
+    setWindowIcon(AppIcon());
+    setFont(Arial(9.75));
+    BuildControls();
+    BuildMenus();
+    tray_ = new QSystemTrayIcon(AppIcon(), this);
+    tray_->setToolTip(QStringLiteral("Pinging"));
+    tray_->setContextMenu(popup_);
+    RefreshCaption();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    central->setAutoFillBackground(true);
+
+    ctlPinged_ = new PingedBox(central);
+    PlaceTwips(ctlPinged_, 15, 0, 8145, 2655);
+
+    btnStart_ = new QPushButton(QStringLiteral("&Start"), central);
+    PlaceTwips(btnStart_, 120, 2760, 735, 375);
+    connect(btnStart_, &QPushButton::clicked, this, &Form1::btnStart_Click);
+
+    btnExit_ = new QPushButton(QStringLiteral("E&XIT"), central);
+    PlaceTwips(btnExit_, 7440, 2760, 735, 375);
+    connect(btnExit_, &QPushButton::clicked, this, &Form1::btnExit_Click);
+
+    ctlLoggingYN_ = new QCheckBox(QStringLiteral("Log Events?"), central);
+    PlaceTwips(ctlLoggingYN_, 1800, 2820, 1455, 255);
+    ctlLoggingYN_->setToolTip(QStringLiteral("Checked = Yes"));
+
+    lblHumanName_ = new QLabel(QStringLiteral("Your Name:"), central);
+    PlaceTwips(lblHumanName_, 3480, 2820, 1335, 255);
+    lblHumanName_->setFont(Arial(9.75, true));
+
+    ctlHumanName_ = new QLineEdit(QString::fromLatin1(kDefaultName), central);
+    PlaceTwips(ctlHumanName_, 4920, 2820, 1815, 315);
+    ctlHumanName_->setFont(Arial(8.25));
+    ctlHumanName_->setToolTip(QStringLiteral("Will only be in the above status window"));
+
+    setTabOrder(ctlPinged_, btnStart_);
+    setTabOrder(btnStart_, btnExit_);
+    setTabOrder(btnExit_, ctlLoggingYN_);
+    setTabOrder(ctlLoggingYN_, ctlHumanName_);
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &Form1::OpenHelp);
+}
+
+void Form1::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnufile"));
+    file->addAction(QStringLiteral("&Start"), this, &Form1::btnStart_Click)->setObjectName("mnustart");
+    file->addAction(QStringLiteral("E&XIT"), this, &Form1::btnExit_Click)->setObjectName("mnuexit");
+
+    QMenu* status = menuBar()->addMenu(QStringLiteral("S&Tatus"));
+    status->setObjectName(QStringLiteral("mnuStatus"));
+    status->addAction(QStringLiteral("S&Tatus"), this, &Form1::mnuStatus_Click)->setObjectName("mnuStatus2");
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuhelp"));
+    help->addAction(QStringLiteral("Hel&P"), this, &Form1::OpenHelp)->setObjectName("mnuhelp2");
+    help->addAction(QStringLiteral("&About"), this, &Form1::mnuabout_Click)->setObjectName("mnuabout");
+
+    popup_ = new QMenu(QStringLiteral("PopUp"), this);
+    popup_->setObjectName(QStringLiteral("mnuPopUp"));
+    popup_->addAction(QStringLiteral("S&Tatus"), this, &Form1::mnupopstatus_Click)->setObjectName("mnupopstatus");
+    popup_->addAction(QStringLiteral("&Restore"), this, &Form1::mnupoprestore_Click)->setObjectName("mnupoprestore");
+    popup_->addSeparator()->setObjectName(QStringLiteral("mnunothing"));
+    popup_->addAction(QStringLiteral("E&xit"), this, &Form1::mnupopend_Click)->setObjectName("mnupopend");
+}
+
+void Form1::Form_Load() {
+    ctx_.state.windowNormal = true;
+    try {
+        TrimSystemMenu(this, kMainWindowTrim);
+        FormLoad(ctx_);
+        SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
+        const QRect screen = ScreenRect();
+        const Placement at = LoadPlacement(screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel,
+                                           kMainWidthTwips, kMainHeightTwips);
+        move(screen.left() + TwipsToPixels(at.left), screen.top() + TwipsToPixels(at.top));
+    } catch (const std::exception& e) {
+        ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
+    }
+}
+
+QRect Form1::ScreenRect() const {
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    return s != nullptr ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+void Form1::SetOuterSize(int widthPx, int heightPx) {
+    // The sizes are those of the whole window, frame and title included.
+    const int frameW = frameGeometry().width() - width();
+    const int frameH = frameGeometry().height() - height();
+    setFixedSize(std::max(1, widthPx - frameW), std::max(1, heightPx - frameH));
+}
+
+void Form1::RefreshCaption() {
+    setWindowTitle(QString::fromStdString(CaptionText(services_.random)));
+}
+
+// --- MainView -------------------------------------------------------------
+
+void Form1::SetStatusColour(Rgb colour) {
+    statusColour_ = colour;
+    const QColor c = ToQColor(colour);
+    SetBackground(centralWidget(), c);
+    SetBackground(ctlLoggingYN_, c);
+    SetBackground(lblHumanName_, c);
+}
+
+void Form1::SetMessageText(const std::string& text) { ctlPinged_->SetText(text); }
+void Form1::AppendMessageText(const std::string& text) { ctlPinged_->AppendText(text); }
+void Form1::PrependMessageLine(const std::string& line) { ctlPinged_->PrependLine(line); }
+std::string Form1::MessageText() const { return ctlPinged_->Text(); }
+
+void Form1::SetMessageBackground(std::optional<Rgb> colour) {
+    QPalette p = ctlPinged_->palette();
+    p.setColor(QPalette::Base, colour ? ToQColor(*colour) : QApplication::palette(ctlPinged_).color(QPalette::Base));
+    ctlPinged_->setPalette(p);
+}
+
+bool Form1::MessageBackgroundIsSystem() const {
+    return ctlPinged_->palette().color(QPalette::Base) == QApplication::palette(ctlPinged_).color(QPalette::Base);
+}
+
+std::string Form1::NameText() const { return ctlHumanName_->text().toStdString(); }
+void Form1::SetNameText(const std::string& text) { ctlHumanName_->setText(QString::fromStdString(text)); }
+
+void Form1::HideNameControls() {
+    lblHumanName_->hide();
+    ctlHumanName_->hide();
+}
+
+bool Form1::LoggingChecked() const { return ctlLoggingYN_->checkState() != Qt::Unchecked; }
+
+void Form1::LockLoggingChecked() {
+    ctlLoggingYN_->setChecked(true);
+    ctlLoggingYN_->setEnabled(false);
+}
+
+void Form1::SetStartEnabled(bool enabled) {
+    btnStart_->setEnabled(enabled);
+}
+
+void Form1::FormActivate() {
+    RefreshCaption();
+    RemoveTrayIcon();
+    SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
+    const QRect screen = ScreenRect();
+    const int left = ActivationLeft(screen.width() * kTwipsPerPixel, kMainWidthTwips);
+    move(screen.left() + TwipsToPixels(left), frameGeometry().top());
+}
+
+void Form1::ShowMain() {
+    show();
+    if (isMinimized()) showNormal();
+}
+
+void Form1::HideToTray() {
+    goingToTray_ = true;
+    if (hooks_.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        hide();
+        tray_->show();
+    } else {
+        // No tray to hide in: a minimized window stays in reach of the
+        // desktop's task list instead of vanishing.
+        showMinimized();
+    }
+    goingToTray_ = false;
+}
+
+void Form1::RemoveTrayIcon() { tray_->hide(); }
+
+bool Form1::TrayIconShown() const { return tray_->isVisible(); }
+
+void Form1::CloseSecondaryWindows() {
+    for (QPointer<QDialog>* slot : {&about_, &status_}) {
+        if (*slot) {
+            QDialog* dialog = *slot;
+            *slot = nullptr;
+            dialog->close();
+            dialog->deleteLater();
+        }
+    }
+}
+
+int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
+    QMessageBox box(this);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    switch (flags & 0xF0) {
+        case mb::kIconHand: box.setIcon(QMessageBox::Critical); break;
+        case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;
+        case mb::kIconExclamation: box.setIcon(QMessageBox::Warning); break;
+        case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    QList<QMessageBox::StandardButton> buttons;
+    switch (flags & 0x0F) {
+        case mb::kOkCancel: buttons = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+        case mb::kYesNoCancel: buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+        case mb::kYesNo: buttons = {QMessageBox::Yes, QMessageBox::No}; break;
+        default: buttons = {QMessageBox::Ok}; break;
+    }
+    for (auto b : buttons) box.addButton(b);
+    const int defaultIndex = (flags & mb::kDefButton2) != 0 && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(buttons[defaultIndex]);
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (box.exec()) {
+        case QMessageBox::Cancel: return answer::kCancel;
+        case QMessageBox::Yes: return answer::kYes;
+        case QMessageBox::No: return answer::kNo;
+        default: return answer::kOk;
+    }
+}
+
+void Form1::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Form1::WaitUntil(Seconds deadline) {
+    // Sleep in the event loop until the whole-second clock reaches the
+    // deadline; a timer may fire a little early, so look again.
+    while (!ctx_.state.unloading) {
+        const std::int64_t remaining = deadline * 1000 - services_.clock.nowMs();
+        if (remaining <= 0) break;
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(remaining), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        if (loop.exec() != 0) break;  // the application is quitting
+    }
+}
+
+void Form1::EndProcess() {
+    hide();
+    tray_->hide();
+    if (hooks_.endProcess) {
+        hooks_.endProcess();
+    } else {
+        QCoreApplication::exit(0);
+    }
+}
+
+void Form1::BringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+// --- Commands -------------------------------------------------------------
+
+void Form1::btnStart_Click() { kolt::btnStart_Click(ctx_); }
+
+void Form1::btnExit_Click() { kolt::btnExit_Click(ctx_); }
+
+void Form1::ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal) {
+    if (!make) return;
+    if (!slot) slot = make(this);
+    if (!slot) return;
+    if (modal) {
+        slot->exec();
+    } else {
+        slot->show();
+        slot->raise();
+        slot->activateWindow();
+    }
+}
+
+void Form1::mnuStatus_Click() { ShowSecondary(status_, hooks_.makeStatusWindow, true); }
+
+void Form1::mnupopstatus_Click() { ShowSecondary(status_, hooks_.makeStatusWindow, false); }
+
+void Form1::mnupoprestore_Click() {
+    RemoveTrayIcon();
+    ShowMain();
+}
+
+void Form1::mnupopend_Click() { Form_Unload(ctx_); }
+
+void Form1::mnuabout_Click() { ShowSecondary(about_, hooks_.makeAboutBox, true); }
+
+void Form1::OpenHelp() {
+    if (hooks_.openHelp) {
+        hooks_.openHelp();
+        return;
+    }
+    const QString page = HelpPagePath();
+    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+        ShowMessageBox("The help page PingerReadMe.html could not be opened.", kAppTitle,
+                       mb::kOk | mb::kIconInformation);
+    }
+}
+
+// --- Window events --------------------------------------------------------
+
+bool Form1::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QMainWindow::event(e);
+}
+
+void Form1::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || goingToTray_) return;
+    if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != 0) Form_Resize();
+}
+
+void Form1::Form_Resize() {
+    if (ResizeGoesToTray(ctx_.state)) {
+        MinimizeToTray(ctx_);
+        return;
+    }
+    RefreshCaption();
+    // Snap back once the window system has finished its own change.
+    QTimer::singleShot(0, this, [this] {
+        if (ResizeGoesToTray(ctx_.state) || ctx_.state.unloading) return;
+        setWindowState(Qt::WindowNoState);
+        show();
+    });
+    ctx_.state.windowNormal = true;
+}
+
+void Form1::paintEvent(QPaintEvent* e) {
+    ctx_.state.windowNormal = windowState() == Qt::WindowNoState;
+    QMainWindow::paintEvent(e);
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    // The frame offers no Close; a close that comes anyway (the session
+    // ending, a window manager command) ends the program like the tray's Exit.
+    e->ignore();
+    Form_Unload(ctx_);
+}
+
+}  // namespace kolt

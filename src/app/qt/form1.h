@@ -1,0 +1,117 @@
+// The main window: the message box, Start and Exit, the logging box and the
+// name box, the menus and the tray icon.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "app/context.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+
+namespace kolt {
+
+class PingedBox;
+
+// What the window needs from outside that tests replace.
+struct Form1Hooks {
+    std::function<void()> endProcess;   // default: leave every event loop
+    std::function<void()> openHelp;     // default: the help page in the desktop's viewer
+    std::function<QDialog*(QWidget* parent)> makeStatusWindow;  // may stay empty
+    std::function<QDialog*(QWidget* parent)> makeAboutBox;      // may stay empty
+    bool useTray = true;  // false: behave as on a desktop without a tray
+};
+
+class Form1 : public QMainWindow, public MainView {
+    Q_OBJECT
+public:
+    Form1(AppState& state, Services& services, Form1Hooks hooks = {}, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Context& context() { return ctx_; }
+
+    // The load step: trims the frame, loads the name, places the window.
+    void Form_Load();
+
+    // MainView
+    void SetStatusColour(Rgb colour) override;
+    void SetMessageText(const std::string& text) override;
+    void AppendMessageText(const std::string& text) override;
+    void PrependMessageLine(const std::string& line) override;
+    void SetMessageBackground(std::optional<Rgb> colour) override;
+    bool MessageBackgroundIsSystem() const override;
+    std::string NameText() const override;
+    void SetNameText(const std::string& text) override;
+    void HideNameControls() override;
+    bool LoggingChecked() const override;
+    void LockLoggingChecked() override;
+    void SetStartEnabled(bool enabled) override;
+    void FormActivate() override;
+    void ShowMain() override;
+    void HideToTray() override;
+    void RemoveTrayIcon() override;
+    void CloseSecondaryWindows() override;
+    int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
+    void ProcessEvents() override;
+    void WaitUntil(Seconds deadline) override;
+    void EndProcess() override;
+
+    // For tests and the single-instance channel.
+    std::string MessageText() const;
+    Rgb StatusColour() const { return statusColour_; }
+    bool TrayIconShown() const;
+    QMenu* TrayMenu() const { return popup_; }
+    void BringToFront();
+
+public slots:
+    void btnStart_Click();
+    void btnExit_Click();
+    void mnuStatus_Click();       // modal, from the menu bar
+    void mnupopstatus_Click();    // modeless, from the tray
+    void mnupoprestore_Click();
+    void mnupopend_Click();
+    void mnuabout_Click();
+    void OpenHelp();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void RefreshCaption();
+    void Form_Resize();
+    void SetOuterSize(int widthPx, int heightPx);
+    QRect ScreenRect() const;
+    void ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal);
+
+    Services& services_;
+    Context ctx_;
+    Form1Hooks hooks_;
+    Rgb statusColour_{};
+    bool goingToTray_ = false;
+
+    PingedBox* ctlPinged_ = nullptr;
+    QPushButton* btnStart_ = nullptr;
+    QPushButton* btnExit_ = nullptr;
+    QCheckBox* ctlLoggingYN_ = nullptr;
+    QLabel* lblHumanName_ = nullptr;
+    QLineEdit* ctlHumanName_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    QPointer<QDialog> status_;
+    QPointer<QDialog> about_;
+};
+
+}  // namespace kolt

@@ -1,0 +1,31 @@
+// The main window's message box: newest line on top, a bounded history.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+
+namespace kolt {
+
+class PingedBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // The newest lines kept; older ones fall off the bottom. A run of days
+    // writes one line every few seconds, so without a bound the box would
+    // grow without end.
+    static constexpr int kCapacityLines = 5000;
+
+    explicit PingedBox(QWidget* parent = nullptr);
+
+    // Texts arrive with CR LF between lines, as the program writes them.
+    void SetText(const std::string& text);
+    void AppendText(const std::string& text);
+    // Costs the same however much the box already holds.
+    void PrependLine(const std::string& line);
+    // The text with CR LF between lines.
+    std::string Text() const;
+
+private:
+    void DropOldestBeyondCapacity();
+};
+
+}  // namespace kolt

@@ -1,0 +1,44 @@
+#include "ping/success_streak.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "app/failure_text.h"
+
+namespace kolt {
+
+namespace {
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+}  // namespace
+
+bool CheckSuccessStreak(Context& ctx, const std::optional<std::string>& remark) {
+    AppState& s = ctx.state;
+    try {
+        s.streakPos += 1;
+        if (s.streakPos > 5) s.streakPos = 1;
+        // "Ping - Hello!" leaves "HELLO!" from its eighth character on.
+        if (remark && remark->size() >= 7) s.streakRing[s.streakPos] = Upper(remark->substr(7));
+
+        const bool allSuccess = std::all_of(s.streakRing.begin() + 1, s.streakRing.end(),
+                                            [](const std::string& t) { return t == kStreakMark; });
+        if (allSuccess) {
+            LogLine(ctx, "-5 successful pings in a row usually means the connection has been terminated.");
+            s.connectionDown = true;
+        } else {
+            s.connectionDown = false;
+        }
+        return true;
+    } catch (const RunAborted&) {
+        throw;
+    } catch (const std::exception& e) {
+        ctx.view.ShowMessageBox(FailureText("Check Status: ", e), kAppTitle, mb::kOk);
+        return false;
+    }
+}
+
+}  // namespace kolt

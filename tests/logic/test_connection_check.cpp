@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "connect/connection_check.h"
+#include "connect/web_hosts.h"
+#include "fakes.h"
+
+namespace kolt::test {
+namespace {
+
+TEST(WebHosts, FourteenNamesInTheSlotLayout) {
+    Harness h;
+    InitWebHosts(h.state, h.clock);
+    const auto& w = h.state.webHosts;
+    EXPECT_TRUE(w[0].hostName.empty());
+    EXPECT_FALSE(w[0].lastUsed.has_value());
+    std::map<std::string, std::vector<int>> slots;
+    for (int i = 1; i <= 18; ++i) {
+        slots[w[i].hostName].push_back(i);
+        EXPECT_EQ(*w[i].lastUsed, h.clock.now() - 10000);
+    }
+    EXPECT_EQ(slots.size(), 14u);
+    EXPECT_EQ(slots[w[1].hostName], (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(slots[w[6].hostName], (std::vector<int>{6, 13}));
+    EXPECT_EQ(slots[w[9].hostName], (std::vector<int>{9, 12}));
+}
+
+TEST(WebHosts, ADrawnSlotRestsForMoreThanTenMinutes) {
+    Harness h;
+    InitWebHosts(h.state, h.clock, {"a", "b", "c"});  // slot 2 "b", slot 4 "a"
+    const float slot2 = 1.5f / 18;
+    const float slot4 = 3.5f / 18;
+    h.random.script = {slot2, slot2, slot4};
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "b");
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "a");  // slot 2 rests: drawn again
+    h.clock.Advance(600);
+    h.random.script = {slot2, 5.5f / 18};  // slot 6 "c"
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "c");  // exactly 600 s: slot 2 still rests
+    h.clock.Advance(1);
+    h.random.script = {slot2};
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "b");
+}
+
+TEST(WebHosts, EverySlotRestingTakesTheOneDrawnLongestAgo) {
+    Harness h;
+    InitWebHosts(h.state, h.clock);
+    for (int i = 1; i <= 18; ++i) h.state.webHosts[i].lastUsed = h.clock.now() - 100 + i;
+    h.state.webHosts[7].lastUsed = h.clock.now() - 500;
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), h.state.webHosts[7].hostName);
+    EXPECT_EQ(*h.state.webHosts[7].lastUsed, h.clock.now());
+}
+
+TEST(CheckConnection, YesTurnsGreenAndLogs) {
+    Harness h;
+    h.state.loggingOn = true;
+    h.state.connectionDown = true;
+    InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
+    EXPECT_TRUE(CheckConnection(h.ctx));
+    EXPECT_EQ(h.web.urls, std::vector<std::string>{"http://127.0.0.1:8080"});
+    EXPECT_EQ(h.view.statusColours, (std::vector<Rgb>{colours::checking, colours::running}));
+    EXPECT_EQ(h.view.text, "Are you connected to the internet?  Yes");
+    EXPECT_FALSE(h.state.connectionDown);
+    ASSERT_EQ(h.log.lines.size(), 1u);
+    EXPECT_NE(h.log.lines[0].find("-Kolt Ruduzo- Connected = True"), std::string::npos);
+}
+
+TEST(CheckConnection, AnOfflineSiteGivesTheNoticeClosesWindowsAndRemovesTheIcon) {
+    Harness h;
+    h.state.loggingOn = true;
+    InitWebHosts(h.state, h.clock, {"localhost:9"});
+    h.web.results = {OpenResult::Failed};
+    h.view.trayIcon = true;
+    EXPECT_FALSE(CheckConnection(h.ctx));
+    EXPECT_TRUE(h.state.connectionDown);
+    EXPECT_EQ(h.view.statusColour(), colours::idle);
+    EXPECT_EQ(h.view.messageBackground, colours::alarm);
+    EXPECT_FALSE(h.view.trayIcon);
+    EXPECT_EQ(h.view.secondaryCloses, 1);
+    EXPECT_EQ(h.view.Lines(), (std::vector<std::string>{
+                                  "LOCALHOST:9 IS OFFLINE.  Please report this to www.orvenna.example.com  No",
+                                  "There is no active internet connection.",
+                                  "    Either:",
+                                  "       1. Connect to the internet, and",
+                                  "            then push the start button, or",
+                                  "       2. Push the EXIT button to close the pinger",
+                              }));
+    ASSERT_EQ(h.log.lines.size(), 2u);
+    EXPECT_NE(h.log.lines[0].find("-Kolt Ruduzo-LOCALHOST:9 IS OFFLINE."), std::string::npos);
+    EXPECT_NE(h.log.lines[1].find("-Kolt Ruduzo- Connected = FALSE"), std::string::npos);
+}
+
+TEST(CheckConnection, NoSessionAnswersNoWithoutTheOfflineNotice) {
+    Harness h;
+    InitWebHosts(h.state, h.clock);
+    h.web.results = {OpenResult::SessionFailed};
+    h.view.trayIcon = true;
+    EXPECT_FALSE(CheckConnection(h.ctx));
+    EXPECT_EQ(h.view.Lines().front(), "Are you connected to the internet?  No");
+    EXPECT_TRUE(h.view.trayIcon);
+    EXPECT_TRUE(h.view.MessageBackgroundIsSystem());
+}
+
+}  // namespace
+}  // namespace kolt::test
