@@ -1,0 +1,164 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+namespace kolt {
+
+namespace {
+
+constexpr const char* kWebHostOption = "--web-host";
+constexpr const char* kTargetsOption = "--targets";
+
+// Error texts end up on a terminal: show anything that is not printable
+// ASCII as \xNN, so an argument cannot carry escape sequences through.
+std::string Shown(const std::string& text) {
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number of 1 to `maxDigits` digits, no sign, no blanks.
+std::optional<std::uint32_t> Decimal(const std::string& text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || !std::all_of(text.begin(), text.end(), IsDigit))
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    return value;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto at = text.find(separator, start);
+        parts.push_back(text.substr(start, at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+// Dotted-quad IPv4 in host byte order; exactly four decimal parts 0..255.
+std::optional<std::uint32_t> ParseIpv4(const std::string& text) {
+    const auto parts = Split(text, '.');
+    if (parts.size() != 4) return std::nullopt;
+    std::uint32_t address = 0;
+    for (const auto& part : parts) {
+        const auto octet = Decimal(part, 3);
+        if (!octet || *octet > 255) return std::nullopt;
+        address = (address << 8) | *octet;
+    }
+    return address;
+}
+
+bool IsHostLabel(const std::string& label) {
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    return std::all_of(label.begin(), label.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '-' || c == '_';
+    });
+}
+
+// A DNS name or an IPv4 literal. Something made only of digits and dots is
+// taken as an address and must be a complete one.
+bool IsHost(const std::string& host) {
+    if (host.empty() || host.size() > 253) return false;
+    if (std::all_of(host.begin(), host.end(), [](char c) { return IsDigit(c) || c == '.'; }))
+        return ParseIpv4(host).has_value();
+    const auto labels = Split(host, '.');
+    return std::all_of(labels.begin(), labels.end(), IsHostLabel);
+}
+
+std::optional<std::string> WebHostError(const std::string& value) {
+    const auto colon = value.find(':');
+    const std::string host = value.substr(0, colon);
+    if (!IsHost(host))
+        return std::string(kWebHostOption) + ": " + Shown(host) + " is not a host name or IPv4 address";
+    if (colon != std::string::npos) {
+        const std::string portText = value.substr(colon + 1);
+        const auto port = Decimal(portText, 5);
+        if (!port || *port < 1 || *port > 65535)
+            return std::string(kWebHostOption) + ": " + Shown(portText) + " is not a port number (1-65535)";
+    }
+    return std::nullopt;
+}
+
+std::variant<TargetRange, std::string> ParseTargets(const std::string& value) {
+    const auto slash = value.find('/');
+    const auto address = ParseIpv4(value.substr(0, slash));
+    const auto length = slash == std::string::npos ? std::nullopt : Decimal(value.substr(slash + 1), 2);
+    if (!address || !length || *length > 32)
+        return std::string(kTargetsOption) + ": " + Shown(value) +
+               " is not an IPv4 range a.b.c.d/len with len 0-32";
+    const std::uint32_t mask = *length == 0 ? 0 : ~std::uint32_t{0} << (32 - *length);
+    return TargetRange{*address & mask, static_cast<int>(*length)};
+}
+
+}  // namespace
+
+std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (name.rfind("--", 0) == 0) {
+            if (const auto eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.erase(eq);
+            }
+        }
+
+        if ((name == "--help" || name == "-h") && !value) {
+            result.showHelp = true;
+            continue;
+        }
+        if (name != kWebHostOption && name != kTargetsOption)
+            return "unknown argument " + Shown(args[i]);
+        if (!value) {
+            if (i + 1 >= args.size()) return name + " needs a value";
+            value = args[++i];
+        }
+
+        if (name == kWebHostOption) {
+            if (auto error = WebHostError(*value)) return *error;
+            result.options.webHosts.push_back(*value);
+        } else {
+            if (result.options.targets) return name + " may be given only once";
+            auto range = ParseTargets(*value);
+            if (auto* error = std::get_if<std::string>(&range)) return *error;
+            result.options.targets = std::get<TargetRange>(range);
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    return "Usage: koltpinger [OPTION]...\n"
+           "\n"
+           "Kolt Ruduzo keeps an idle internet connection from being dropped: after\n"
+           "Start it pings a random internet address every one to seven seconds,\n"
+           "comments on every answer, and checks over HTTP now and then that the\n"
+           "connection is still there.\n"
+           "\n"
+           "Options (both off by default):\n"
+           "  --web-host HOST[:PORT]  check the connection by opening http://HOST[:PORT]\n"
+           "                          instead of the built-in list of web sites;\n"
+           "                          may be given more than once\n"
+           "  --targets CIDR          draw the addresses to ping from this IPv4 range,\n"
+           "                          for example 127.0.0.0/8, instead of from the\n"
+           "                          whole internet\n"
+           "  -h, --help              show this text and exit\n";
+}
+
+}  // namespace kolt

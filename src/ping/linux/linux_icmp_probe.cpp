@@ -1,0 +1,225 @@
+#include "ping/linux/linux_icmp_probe.h"
+
+#include <arpa/inet.h>
+#include <linux/errqueue.h>
+#include <linux/icmp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "ping/icmp_status_map.h"
+#include "ping/system_probe.h"
+
+namespace kolt {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Room for the largest datagram an error or reply can be.
+constexpr std::size_t kReceiveBufferSize = 65536;
+
+// A socket error the system reports once per read; the packet that caused it
+// is still queued, so the read goes on.
+constexpr int kMaxErrorsPerRead = 64;
+
+sockaddr_in SocketAddress(std::uint32_t address) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(address);
+    return sa;
+}
+
+std::string ProgramPath() {
+    std::array<char, PATH_MAX> path{};
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return n > 0 ? std::string(path.data(), static_cast<std::size_t>(n)) : std::string("koltpinger");
+}
+
+std::string NoRightToPingMessage() {
+    return "This computer does not let Kolt Ruduzo send pings, so every ping would fail. "
+           "To allow them, let your group open ping sockets "
+           "(sudo sysctl -w net.ipv4.ping_group_range=\"0 2147483647\", kept across restarts in "
+           "/etc/sysctl.d/) or give the program the raw-socket capability "
+           "(sudo setcap cap_net_raw+ep " +
+           ProgramPath() + "), then press Start again.";
+}
+
+bool IsAccessError(int error) { return error == EACCES || error == EPERM; }
+
+std::uint16_t FreshIdentifier() {
+    // Raw sockets see every program's ICMP, so each probe of each process
+    // gets an identifier of its own.
+    static std::atomic<unsigned> probesMade{0};
+    return static_cast<std::uint16_t>(static_cast<unsigned>(getpid()) + 0x9E37u * probesMade++);
+}
+
+}  // namespace
+
+LinuxIcmpProbe::LinuxIcmpProbe() : identifier_(FreshIdentifier()) {}
+
+LinuxIcmpProbe::~LinuxIcmpProbe() { StopNetwork(); }
+
+bool LinuxIcmpProbe::OpenDatagramSocket(int& error) {
+    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd_ < 0) {
+        error = errno;
+        return false;
+    }
+    // Without it the errors of the network never reach us and every one of
+    // them would look like a time-out.
+    const int on = 1;
+    sockaddr_in local = SocketAddress(INADDR_ANY);
+    socklen_t localSize = sizeof local;
+    // The system puts its own identifier, the socket's port, into every request.
+    if (setsockopt(fd_, SOL_IP, IP_RECVERR, &on, sizeof on) != 0 ||
+        bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) {
+        error = errno;
+        close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    identifier_ = ntohs(local.sin_port);
+    kind_ = SocketKind::Datagram;
+    return true;
+}
+
+bool LinuxIcmpProbe::OpenRawSocket(int& error) {
+    fd_ = socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd_ < 0) {
+        error = errno;
+        return false;
+    }
+    // Only the types that can answer an echo; the rest of the host's ICMP
+    // traffic is left out in the kernel. A failure here only costs reading.
+    icmp_filter filter{};
+    filter.data = ~((1u << ICMP_ECHOREPLY) | (1u << ICMP_DEST_UNREACH) | (1u << ICMP_SOURCE_QUENCH) |
+                    (1u << ICMP_TIME_EXCEEDED) | (1u << ICMP_PARAMETERPROB));
+    setsockopt(fd_, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+    kind_ = SocketKind::Raw;
+    return true;
+}
+
+bool LinuxIcmpProbe::StartNetwork() {
+    if (fd_ >= 0) return true;
+    int datagramError = 0;
+    int rawError = 0;
+    if (OpenDatagramSocket(datagramError) || OpenRawSocket(rawError)) {
+        accessProblem_.reset();
+        return true;
+    }
+    if (IsAccessError(datagramError) && IsAccessError(rawError)) accessProblem_ = NoRightToPingMessage();
+    return false;
+}
+
+bool LinuxIcmpProbe::StopNetwork() {
+    if (fd_ < 0) return true;
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    kind_ = SocketKind::None;
+    return closed;
+}
+
+std::int32_t LinuxIcmpProbe::Echo(std::uint32_t address, const std::string& payload, int timeoutMs) {
+    if (fd_ < 0) return ipstatus::kGeneralFailure;
+    const EchoKey key{address, identifier_, ++sequence_};
+    const std::vector<std::uint8_t> request = BuildEchoRequest(key.identifier, key.sequence, payload);
+    const sockaddr_in to = SocketAddress(address);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+
+    ssize_t sent;
+    do {
+        sent = sendto(fd_, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    } while (sent < 0 && errno == EINTR);
+    if (sent < 0) return StatusForSendFailure(static_cast<std::errc>(errno));
+
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) return ipstatus::kReqTimedOut;
+        pollfd pfd{fd_, POLLIN, 0};
+        const int ready = poll(&pfd, 1, static_cast<int>(left.count()));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return ipstatus::kGeneralFailure;
+        }
+        if (ready == 0) return ipstatus::kReqTimedOut;
+        if (pfd.revents & POLLNVAL) return ipstatus::kGeneralFailure;
+        if (kind_ == SocketKind::Datagram && (pfd.revents & POLLERR)) {
+            if (const auto status = ReadQueuedErrors(key)) return *status;
+        }
+        if (const auto status = ReadAnswers(key)) return *status;
+    }
+}
+
+std::optional<std::int32_t> LinuxIcmpProbe::ReadAnswers(const EchoKey& key) {
+    auto buffer = std::make_unique<std::uint8_t[]>(kReceiveBufferSize);
+    int errorsSeen = 0;
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t n = recvfrom(fd_, buffer.get(), kReceiveBufferSize, MSG_DONTWAIT,
+                                   reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return std::nullopt;
+            if (errno == EINTR || ++errorsSeen < kMaxErrorsPerRead) continue;
+            return std::nullopt;
+        }
+        const std::span<const std::uint8_t> bytes(buffer.get(), static_cast<std::size_t>(n));
+        const std::optional<std::int32_t> status = kind_ == SocketKind::Raw
+                                                       ? MatchRawDatagram(bytes, key)
+                                                       : MatchIcmpMessage(bytes, ntohl(from.sin_addr.s_addr), key);
+        if (status) return status;
+    }
+}
+
+std::optional<std::int32_t> LinuxIcmpProbe::ReadQueuedErrors(const EchoKey& key) {
+    std::array<std::uint8_t, 576> data{};
+    alignas(cmsghdr) std::array<char, 512> control{};
+    for (;;) {
+        sockaddr_in original{};
+        iovec iov{data.data(), data.size()};
+        msghdr msg{};
+        msg.msg_name = &original;
+        msg.msg_namelen = sizeof original;
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control.data();
+        msg.msg_controllen = control.size();
+        const ssize_t n = recvmsg(fd_, &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        const std::uint32_t destination = ntohl(original.sin_addr.s_addr);
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
+            if (c->cmsg_level != SOL_IP || c->cmsg_type != IP_RECVERR) continue;
+            sock_extended_err err{};
+            if (c->cmsg_len < CMSG_LEN(sizeof err)) continue;
+            std::memcpy(&err, CMSG_DATA(c), sizeof err);
+            if (err.ee_origin == SO_EE_ORIGIN_ICMP) {
+                const std::span<const std::uint8_t> request(data.data(), static_cast<std::size_t>(n));
+                if (const auto status = MatchQueuedError(err.ee_type, err.ee_code, destination, request, key)) {
+                    return status;
+                }
+            } else if (err.ee_origin == SO_EE_ORIGIN_LOCAL && destination == key.address) {
+                return StatusForSendFailure(static_cast<std::errc>(err.ee_errno));
+            }
+        }
+    }
+}
+
+std::unique_ptr<IcmpProbe> MakeSystemProbe() { return std::make_unique<LinuxIcmpProbe>(); }
+
+}  // namespace kolt

@@ -1,0 +1,43 @@
+// ICMP echo on Linux: an unprivileged ICMP datagram socket where the
+// system allows one, a raw socket otherwise.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ping/icmp_packet.h"
+#include "ping/icmp_probe.h"
+
+namespace kolt {
+
+class LinuxIcmpProbe final : public IcmpProbe {
+public:
+    enum class SocketKind { None, Datagram, Raw };
+
+    LinuxIcmpProbe();
+    ~LinuxIcmpProbe() override;
+    LinuxIcmpProbe(const LinuxIcmpProbe&) = delete;
+    LinuxIcmpProbe& operator=(const LinuxIcmpProbe&) = delete;
+
+    bool StartNetwork() override;
+    bool StopNetwork() override;
+    std::int32_t Echo(std::uint32_t address, const std::string& payload, int timeoutMs) override;
+    std::optional<std::string> AccessProblem() const override { return accessProblem_; }
+
+    SocketKind kind() const { return kind_; }
+
+private:
+    bool OpenDatagramSocket(int& error);
+    bool OpenRawSocket(int& error);
+    std::optional<std::int32_t> ReadAnswers(const EchoKey& key);
+    std::optional<std::int32_t> ReadQueuedErrors(const EchoKey& key);
+
+    int fd_ = -1;
+    SocketKind kind_ = SocketKind::None;
+    std::uint16_t identifier_ = 0;
+    std::uint16_t sequence_ = 0;
+    std::optional<std::string> accessProblem_;
+};
+
+}  // namespace kolt

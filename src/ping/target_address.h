@@ -1,0 +1,26 @@
+// Target addresses of the pings: drawn at random, written and read as
+// dotted quads. Numeric addresses are IPv4 in host byte order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/config.h"
+#include "app/random_source.h"
+
+namespace kolt {
+
+// A random target. Everywhere: four octets of 1 to 254, one draw each,
+// first octet first. Inside a range: one draw for every octet the prefix
+// leaves (partly) free, the fixed ones copied, and 0 and 255 avoided in
+// every octet whose free bits allow another value.
+std::string MakeRandomAddress(RandomSource& random, const std::optional<TargetRange>& range = std::nullopt);
+
+// Exactly four decimal numbers 0 to 255 joined by single dots, without sign,
+// leading zero, blank or any other character.
+std::optional<std::uint32_t> ParseDottedQuad(const std::string& text);
+
+std::string FormatDottedQuad(std::uint32_t address);
+
+}  // namespace kolt

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/command_line.h"
+
+namespace kolt {
+namespace {
+
+struct Accepted {
+    std::vector<std::string> args;
+    std::vector<std::string> webHosts;
+    std::optional<std::pair<std::uint32_t, int>> targets;  // network, prefix
+    bool help = false;
+};
+
+constexpr std::uint32_t Ip(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    return a << 24 | b << 16 | c << 8 | d;
+}
+
+class CommandLineAccepts : public testing::TestWithParam<Accepted> {};
+
+TEST_P(CommandLineAccepts, Options) {
+    const auto& c = GetParam();
+    const auto parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<std::string>(parsed);
+    const auto& line = std::get<CommandLine>(parsed);
+    EXPECT_EQ(line.options.webHosts, c.webHosts);
+    EXPECT_EQ(line.showHelp, c.help);
+    ASSERT_EQ(line.options.targets.has_value(), c.targets.has_value());
+    if (c.targets) {
+        EXPECT_EQ(line.options.targets->network, c.targets->first);
+        EXPECT_EQ(line.options.targets->prefixLength, c.targets->second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineAccepts,
+    testing::Values(
+        Accepted{{}, {}, std::nullopt},
+        Accepted{{"--web-host", "localhost"}, {"localhost"}, std::nullopt},
+        Accepted{{"--web-host", "127.0.0.1:8080", "--web-host=www.example_1-a.org"},
+                 {"127.0.0.1:8080", "www.example_1-a.org"}, std::nullopt},
+        Accepted{{"--web-host", "h:1", "--web-host", "h:65535"}, {"h:1", "h:65535"}, std::nullopt},
+        Accepted{{"--targets", "127.0.0.0/8"}, {}, std::pair{Ip(127, 0, 0, 0), 8}},
+        Accepted{{"--targets=10.1.2.3/16"}, {}, std::pair{Ip(10, 1, 0, 0), 16}},  // host bits cleared
+        Accepted{{"--targets", "255.255.255.255/0"}, {}, std::pair{0u, 0}},
+        Accepted{{"--targets", "203.0.113.7/32"}, {}, std::pair{Ip(203, 0, 113, 7), 32}},
+        Accepted{{"-h"}, {}, std::nullopt, true},
+        Accepted{{"--targets", "127.0.0.0/8", "--help", "--web-host", "a.b"},
+                 {"a.b"}, std::pair{Ip(127, 0, 0, 0), 8}, true}));
+
+struct Rejected {
+    std::vector<std::string> args;
+    std::string errorPart;  // the error text must contain this
+};
+
+class CommandLineRejects : public testing::TestWithParam<Rejected> {};
+
+TEST_P(CommandLineRejects, WithAClearError) {
+    const auto& c = GetParam();
+    const auto parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    EXPECT_NE(std::get<std::string>(parsed).find(c.errorPart), std::string::npos)
+        << std::get<std::string>(parsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRejects,
+    testing::Values(
+        Rejected{{"--verbose"}, "unknown argument \"--verbose\""},
+        Rejected{{"stray"}, "unknown argument \"stray\""},
+        Rejected{{"--help=yes"}, "unknown argument"},
+        Rejected{{"--web-host"}, "--web-host needs a value"},
+        Rejected{{"--targets"}, "--targets needs a value"},
+        Rejected{{"--web-host", ""}, "\"\" is not a host name"},
+        Rejected{{"--web-host", "a b"}, "\"a b\" is not a host name"},
+        Rejected{{"--web-host", "user@host"}, "is not a host name"},
+        Rejected{{"--web-host", "host/path"}, "is not a host name"},
+        Rejected{{"--web-host", "http://host"}, "\"//host\" is not a port number"},
+        Rejected{{"--web-host", "a..b"}, "is not a host name"},
+        Rejected{{"--web-host", "-a.b"}, "is not a host name"},
+        Rejected{{"--web-host", "1.2.3"}, "is not a host name"},
+        Rejected{{"--web-host", "1.2.3.256"}, "is not a host name"},
+        Rejected{{"--web-host", "[::1]:80"}, "is not a host name"},
+        Rejected{{"--web-host", "evil\x1b[2Jhost"}, "\"evil\\x1B[2Jhost\""},
+        Rejected{{"--web-host", "host\nsecond"}, "\"host\\x0Asecond\""},
+        Rejected{{"--web-host", "host:"}, "\"\" is not a port number"},
+        Rejected{{"--web-host", "host:0"}, "\"0\" is not a port number"},
+        Rejected{{"--web-host", "host:65536"}, "\"65536\" is not a port number"},
+        Rejected{{"--web-host", "host:+80"}, "is not a port number"},
+        Rejected{{"--web-host", "host:80:81"}, "is not a port number"},
+        Rejected{{"--targets", "127.0.0.0"}, "\"127.0.0.0\" is not an IPv4 range"},
+        Rejected{{"--targets", "127.0.0.0/33"}, "is not an IPv4 range"},
+        Rejected{{"--targets", "127.0.0.0/"}, "is not an IPv4 range"},
+        Rejected{{"--targets", "127.0.0/8"}, "is not an IPv4 range"},
+        Rejected{{"--targets", "256.0.0.0/8"}, "is not an IPv4 range"},
+        Rejected{{"--targets", "10.0.0.0/-1"}, "is not an IPv4 range"},
+        Rejected{{"--targets", "1.2.3.4/8", "--targets", "1.2.3.4/8"}, "only once"},
+        Rejected{{"--web-host", "ok", "--bogus"}, "unknown argument \"--bogus\""}));
+
+TEST(CommandLineUsage, NamesBothOptionsAndWhatTheProgramDoes) {
+    const std::string usage = UsageText();
+    for (const char* part : {"--web-host HOST[:PORT]", "--targets CIDR", "--help", "off by default", "ping"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace kolt
