@@ -7,12 +7,11 @@ namespace kolt {
 
 namespace {
 
-// Codes of the family that the probe never reports itself, answered all the
-// same should one turn up.
-constexpr std::int32_t kCyclingGearCode = 257;
-constexpr std::int32_t kLostInTheWebCode = 500;
-constexpr std::int32_t kSpecMtuChange = 11020;
-constexpr std::int32_t kMtuChange = 11021;
+// Codes outside the probe's list that still have remarks of their own.
+constexpr std::int32_t kUnnamedStatus257 = 257;
+constexpr std::int32_t kUnnamedStatus500 = 500;
+constexpr std::int32_t kMtuChangeRequested = 11020;
+constexpr std::int32_t kMtuChanged = 11021;
 constexpr std::int32_t kUnload = 11022;
 constexpr std::int32_t kAddrAdded = 11023;
 
@@ -35,9 +34,9 @@ std::string RemarkFor(Context& ctx, std::int32_t status) {
             return "Ping - Hello!";
         case ipstatus::kBadAddress:
             return "Bad packet format";
-        case kCyclingGearCode:
+        case kUnnamedStatus257:
             return "NO! Campy is NOT compatible with Dura-Ace";
-        case kLostInTheWebCode:
+        case kUnnamedStatus500:
             return "That ping went into Web Never-Never Land";
         case ipstatus::kBufTooSmall:
             return "The buffer is too small";
@@ -67,8 +66,8 @@ std::string RemarkFor(Context& ctx, std::int32_t status) {
             return "What?    NO.    I am NOT going THERE";
         case ipstatus::kSourceQuench:
             return "OOPS, missed my feed in the marrowick";
-        case kSpecMtuChange:
-        case kMtuChange:
+        case kMtuChangeRequested:
+        case kMtuChanged:
             return "Mom! my MTU changed";
         case kUnload:
         case kAddrAdded:
