@@ -3,7 +3,8 @@
 #include <exception>
 
 #include "app/failure_text.h"
-#include "ping/probe.h"
+#include "ping/ping_address.h"
+#include "ping/target_address.h"
 #include "ping/remarks.h"
 #include "ping/success_streak.h"
 #include "ping/tally.h"

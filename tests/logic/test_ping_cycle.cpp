@@ -4,6 +4,7 @@
 #include "ping/display_message.h"
 #include "ping/ping_cycle.h"
 #include "ping/success_streak.h"
+#include "ping/tally.h"
 
 namespace kolt::test {
 namespace {
@@ -73,6 +74,7 @@ TEST(SuccessStreak, ASecondRunEndsAfterItsFirstSuccessBecauseTheRingCarriesOver)
 
 TEST(PingCycle, WritesTheLineOnTopLogsItCountsItAndStopsTheNetwork) {
     Harness h;
+    InitTally(h.state);
     h.clock.Set(2001, 12, 5, 14, 3, 7);
     h.state.loggingOn = true;
     h.view.text = "older line";
