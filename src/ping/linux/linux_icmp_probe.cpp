@@ -67,7 +67,7 @@ std::uint16_t FreshIdentifier() {
 
 }  // namespace
 
-LinuxIcmpProbe::LinuxIcmpProbe() : identifier_(FreshIdentifier()) {}
+LinuxIcmpProbe::LinuxIcmpProbe() : rawIdentifier_(FreshIdentifier()) {}
 
 LinuxIcmpProbe::~LinuxIcmpProbe() { StopNetwork(); }
 
@@ -77,12 +77,12 @@ bool LinuxIcmpProbe::OpenDatagramSocket(int& error) {
         error = errno;
         return false;
     }
-    // Without it the errors of the network never reach us and every one of
-    // them would look like a time-out.
+    // Without IP_RECVERR the network's errors never reach us and every one
+    // of them would look like a time-out. The system writes its own
+    // identifier, the socket's port, into every request; binding tells it now.
     const int on = 1;
     sockaddr_in local = SocketAddress(INADDR_ANY);
     socklen_t localSize = sizeof local;
-    // The system puts its own identifier, the socket's port, into every request.
     if (setsockopt(fd_, SOL_IP, IP_RECVERR, &on, sizeof on) != 0 ||
         bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) {
@@ -108,6 +108,7 @@ bool LinuxIcmpProbe::OpenRawSocket(int& error) {
     filter.data = ~((1u << ICMP_ECHOREPLY) | (1u << ICMP_DEST_UNREACH) | (1u << ICMP_SOURCE_QUENCH) |
                     (1u << ICMP_TIME_EXCEEDED) | (1u << ICMP_PARAMETERPROB));
     setsockopt(fd_, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+    identifier_ = rawIdentifier_;
     kind_ = SocketKind::Raw;
     return true;
 }

@@ -35,7 +35,8 @@ private:
 
     int fd_ = -1;
     SocketKind kind_ = SocketKind::None;
-    std::uint16_t identifier_ = 0;
+    const std::uint16_t rawIdentifier_;  // ours on a raw socket
+    std::uint16_t identifier_ = 0;       // the one of the open socket
     std::uint16_t sequence_ = 0;
     std::optional<std::string> accessProblem_;
 };
