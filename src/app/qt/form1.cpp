@@ -297,6 +297,10 @@ int Form1::ShowMessageBox(const std::string& text, const std::string& caption, i
 void Form1::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void Form1::WaitUntil(Seconds deadline) {
+    if (hooks_.waitUntil) {
+        hooks_.waitUntil(deadline);
+        return;
+    }
     // Sleep in the event loop until the whole-second clock reaches the
     // deadline; a timer may fire a little early, so look again.
     while (!ctx_.state.unloading) {

@@ -28,6 +28,7 @@ struct Form1Hooks {
     std::function<QDialog*(QWidget* parent)> makeStatusWindow;  // may stay empty
     std::function<QDialog*(QWidget* parent)> makeAboutBox;      // may stay empty
     bool useTray = true;  // false: behave as on a desktop without a tray
+    std::function<void(Seconds deadline)> waitUntil;  // default: the event loop and the clock
 };
 
 class Form1 : public QMainWindow, public MainView {

@@ -51,7 +51,9 @@ std::string PingedBox::Text() const {
 
 void PingedBox::DropOldestBeyondCapacity() {
     QTextDocument* doc = document();
-    while (doc->blockCount() > kCapacityLines) {
+    // One block more than the capacity: ping lines end with a line break,
+    // which leaves an empty block below the oldest line.
+    while (doc->blockCount() > kCapacityLines + 1) {
         // Remove the last block together with the line break before it.
         QTextCursor cursor(doc->lastBlock());
         cursor.movePosition(QTextCursor::EndOfBlock);

@@ -1,0 +1,176 @@
+// The main window under the offscreen platform, over fake services.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/qt/form1.h"
+#include "app/qt/pinged_box.h"
+#include "app/run_loop.h"
+#include "app/settings_file.h"
+#include "app/twips.h"
+#include "fakes.h"
+
+using namespace kolt;
+using namespace kolt::test;
+
+namespace {
+
+struct Window {
+    Harness h;
+    int ended = 0;
+    int helpOpened = 0;
+    std::unique_ptr<Form1> form;
+
+    explicit Window(bool useTray = false) {
+        Form1Hooks hooks;
+        hooks.endProcess = [this] { ++ended; };
+        hooks.openHelp = [this] { ++helpOpened; };
+        hooks.useTray = useTray;
+        // Waits move the fake clock and let the window run meanwhile.
+        hooks.waitUntil = [this](Seconds deadline) {
+            QCoreApplication::processEvents();
+            if (h.clock.now() < deadline) h.clock.ms = deadline * 1000;
+        };
+        form = std::make_unique<Form1>(h.state, h.svc, std::move(hooks));
+    }
+    template <typename T>
+    T* child(const QString& text) const {
+        for (T* w : form->findChildren<T*>()) {
+            if (w->text() == text) return w;
+        }
+        return nullptr;
+    }
+    QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
+};
+
+QStringList ActionTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsYellowWithItsControlsInPlace() {
+        Window w;
+        WriteIniValue(w.h.svc.settingsPath, "Ruduzo", "HumanName", "Ann");
+        w.form->Form_Load();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+
+        QCOMPARE(w.form->frameGeometry().size(), QSize(553, 256));
+        const QString caption = w.form->windowTitle();
+        QCOMPARE(caption.left(40), QStringLiteral("Orvenna's Ruduzo").leftJustified(40, QLatin1Char(' ')));
+        QVERIFY(caption.mid(40) == QLatin1String(kMakerSite) || caption.mid(40) == QLatin1String(kMakerSecondSite));
+
+        const struct {
+            QWidget* widget;
+            QRect twips;
+        } controls[] = {
+            {w.form->findChild<PingedBox*>(), {15, 0, 8145, 2655}},
+            {w.child<QPushButton>("&Start"), {120, 2760, 735, 375}},
+            {w.child<QPushButton>("E&XIT"), {7440, 2760, 735, 375}},
+            {w.child<QCheckBox>("Log Events?"), {1800, 2820, 1455, 255}},
+            {w.child<QLabel>("Your Name:"), {3480, 2820, 1335, 255}},
+        };
+        for (const auto& c : controls) {
+            QVERIFY(c.widget != nullptr);
+            QCOMPARE(c.widget->geometry(), QRect(TwipsToPixels(c.twips.x()), TwipsToPixels(c.twips.y()),
+                                                 TwipsToPixels(c.twips.width()), TwipsToPixels(c.twips.height())));
+        }
+        auto* name = w.form->findChild<QLineEdit*>();
+        QCOMPARE(name->text(), QStringLiteral("Ann"));
+        QCOMPARE(name->toolTip(), QStringLiteral("Will only be in the above status window"));
+        QCOMPARE(w.child<QCheckBox>("Log Events?")->toolTip(), QStringLiteral("Checked = Yes"));
+
+        const QColor yellow(255, 255, 0);
+        QCOMPARE(w.background(w.form->centralWidget()), yellow);
+        QCOMPARE(w.background(w.child<QCheckBox>("Log Events?")), yellow);
+        QCOMPARE(w.background(w.child<QLabel>("Your Name:")), yellow);
+    }
+
+    void menusAndTrayPopupCarryTheirItems() {
+        Window w;
+        QStringList titles;
+        for (QAction* a : w.form->menuBar()->actions()) titles << a->text();
+        QCOMPARE(titles, (QStringList{"&File", "S&Tatus", "&Help"}));
+        QCOMPARE(ActionTexts(w.form->menuBar()->actions()[0]->menu()), (QStringList{"&Start", "E&XIT"}));
+        QCOMPARE(ActionTexts(w.form->menuBar()->actions()[1]->menu()), (QStringList{"S&Tatus"}));
+        QCOMPARE(ActionTexts(w.form->menuBar()->actions()[2]->menu()), (QStringList{"Hel&P", "&About"}));
+        QCOMPARE(ActionTexts(w.form->TrayMenu()), (QStringList{"S&Tatus", "&Restore", "-", "E&xit"}));
+    }
+
+    void f1OpensTheHelp() {
+        Window w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()) || QTest::qWaitForWindowExposed(w.form.get()));
+        QTest::keyClick(w.form.get(), Qt::Key_F1);
+        QCOMPARE(w.helpOpened, 1);
+        QTest::keyClick(w.form.get(), Qt::Key_F2);
+        QCOMPARE(w.helpOpened, 1);
+    }
+
+    void messageBoxKeepsTheNewestLinesOnTopUpToItsCapacity() {
+        Window w;
+        for (int i = 0; i < PingedBox::kCapacityLines + 100; ++i) w.form->PrependMessageLine("line " + std::to_string(i));
+        const QStringList lines = QString::fromStdString(w.form->MessageText()).split(QStringLiteral("\r\n"));
+        // The last line is the empty remainder below the oldest kept line.
+        QCOMPARE(lines.size(), PingedBox::kCapacityLines + 1);
+        QCOMPARE(lines.first(), QStringLiteral("line %1").arg(PingedBox::kCapacityLines + 99));
+        QCOMPARE(lines[lines.size() - 2], QStringLiteral("line 100"));
+        QVERIFY(lines.last().isEmpty());
+    }
+
+    void aRunWithoutATrayEndsAfterFiveSuccessesWithTheNotice() {
+        Window w;  // no tray: the window is minimized instead of hidden
+        w.form->Form_Load();
+        InitWebHostsForTest(w);
+        w.form->show();
+        bool wasMinimized = false;
+        w.h.view.onProcessEvents = nullptr;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, [&] { wasMinimized = wasMinimized || w.form->isMinimized(); });
+        probe.start(0);
+        w.h.probe.statuses.clear();
+        w.form->btnStart_Click();
+        QVERIFY(wasMinimized);
+        QCOMPARE(w.h.probe.sent.size(), std::size_t{5});
+        QVERIFY(w.form->isVisible());
+        QVERIFY(!w.form->isMinimized());
+        QCOMPARE(w.form->StatusColour(), colours::idle);
+        QVERIFY(QString::fromStdString(w.form->MessageText()).contains("There is no active internet connection."));
+        QVERIFY(w.child<QPushButton>("&Start")->isEnabled());
+        QVERIFY(!w.form->findChild<QLineEdit*>()->isVisible());
+    }
+
+    void exitSaysByeOnRedThenEnds() {
+        Window w;
+        w.form->Form_Load();
+        w.form->show();
+        w.h.state.loggingOn = true;
+        w.form->btnExit_Click();
+        QCOMPARE(w.form->MessageText(), std::string("Bye"));
+        QCOMPARE(w.form->StatusColour(), colours::ending);
+        QCOMPARE(w.ended, 1);
+        QVERIFY(w.h.state.unloading);
+        QVERIFY(!w.form->isVisible());
+        QCOMPARE(QString::fromStdString(w.h.log.lines.back()).mid(19),
+                 QStringLiteral("-Kolt Ruduzo-User ended the pinger process"));
+    }
+
+private:
+    static void InitWebHostsForTest(Window& w) {
+        w.h.svc.options.targets = TargetRange{0x7F000000u, 8};
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
