@@ -122,11 +122,10 @@ private slots:
         Window w;
         for (int i = 0; i < PingedBox::kCapacityLines + 100; ++i) w.form->PrependMessageLine("line " + std::to_string(i));
         const QStringList lines = QString::fromStdString(w.form->MessageText()).split(QStringLiteral("\r\n"));
-        // The last line is the empty remainder below the oldest kept line.
+        // At least the capacity is kept, newest first, and never much more.
         QCOMPARE(lines.size(), PingedBox::kCapacityLines + 1);
         QCOMPARE(lines.first(), QStringLiteral("line %1").arg(PingedBox::kCapacityLines + 99));
-        QCOMPARE(lines[lines.size() - 2], QStringLiteral("line 100"));
-        QVERIFY(lines.last().isEmpty());
+        QCOMPARE(lines.last(), QStringLiteral("line 99"));
     }
 
     void aRunWithoutATrayEndsAfterFiveSuccessesWithTheNotice() {

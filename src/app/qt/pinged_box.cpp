@@ -51,8 +51,8 @@ std::string PingedBox::Text() const {
 
 void PingedBox::DropOldestBeyondCapacity() {
     QTextDocument* doc = document();
-    // One block more than the capacity: ping lines end with a line break,
-    // which leaves an empty block below the oldest line.
+    // One block more than the capacity: while the box fills, the line break
+    // after the oldest line leaves an empty block below it.
     while (doc->blockCount() > kCapacityLines + 1) {
         // Remove the last block together with the line break before it.
         QTextCursor cursor(doc->lastBlock());
