@@ -134,7 +134,10 @@ void StatusWindowTest::longKindIsCutInTheGridOnly() {
     const std::string longKind = "The router said: destination host unreachable, twice over";
     AppState state = TallyOf({{longKind, 1}});
     QPointer<FrmStatus> window = new FrmStatus(state);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* grid = window->findChild<QTableWidget*>("ctlGrid");
+    QVERIFY2(!grid->verticalScrollBar()->isVisible(), "one row and the hairline fit without scrolling");
     QCOMPARE(grid->item(0, 0)->text(), QString::fromStdString(longKind.substr(0, 35)));
     QCOMPARE(grid->item(0, 2)->text(), QString("100.00%"));
     QCOMPARE(state.resultTally[0].text, longKind);
