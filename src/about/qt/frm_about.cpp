@@ -15,7 +15,7 @@
 #include "about/sys_info.h"
 #include "app/app_state.h"
 #include "app/config.h"
-#include "app/qt/resources_init.h"
+#include "app/qt/app_resources.h"
 #include "app/twips.h"
 
 namespace kolt {
