@@ -43,6 +43,7 @@ private slots:
     void longKindIsCutInTheGridOnly();
     void startTimeIsEmptyBeforeAnyRun();
     void backClosesAndDropsTheWindow();
+    void modalWindowClosedFromOutsideEndsItsLoop();
 };
 
 void StatusWindowTest::gridShowsKindsBiggestFirst_data() {
@@ -164,6 +165,17 @@ void StatusWindowTest::backClosesAndDropsTheWindow() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTest::mouseClick(window->findChild<QPushButton*>("btnExit"), Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+}
+
+void StatusWindowTest::modalWindowClosedFromOutsideEndsItsLoop() {
+    // As when the main window goes to the tray while the window is open.
+    AppState state = TallyOf({{kNobody, 2}});
+    QPointer<FrmStatus> window = new FrmStatus(state);
+    QTimer::singleShot(0, [&window] {
+        if (window) window->close();
+    });
+    window->exec();
     QTRY_VERIFY(window.isNull());
 }
 

@@ -179,9 +179,15 @@ void FrmAbout::FollowLink(const std::string& host) {
     const AboutActions actions = actions_;
     const std::string target = host;
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = actions.tryOpenUrl && actions.tryOpenUrl("http://", target);
-    QGuiApplication::restoreOverrideCursor();
+    bool opened = false;
+    {
+        // Restored however the test ends, even by an exception ending the run.
+        struct Hourglass {
+            Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+        } hourglass;
+        opened = actions.tryOpenUrl && actions.tryOpenUrl("http://", target);
+    }
 
     if (opened) {
         actions.openInBrowser(target);
