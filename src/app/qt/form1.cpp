@@ -24,7 +24,7 @@
 
 #include "app/failure_text.h"
 #include "app/lifecycle.h"
-#include "app/qt/app_icon.h"
+#include "app/qt/app_resources.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
 #include "app/twips.h"
@@ -74,11 +74,12 @@ QString HelpPagePath() {
 
 Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* parent)
     : QMainWindow(parent), services_(services), ctx_{state, *this, services}, hooks_(std::move(hooks)) {
-    setWindowIcon(AppIcon());
+    EnsureResourcesLoaded();
+    setWindowIcon(ApplicationIcon());
     setFont(Arial(9.75));
     BuildControls();
     BuildMenus();
-    tray_ = new QSystemTrayIcon(AppIcon(), this);
+    tray_ = new QSystemTrayIcon(ApplicationIcon(), this);
     tray_->setToolTip(QStringLiteral("Pinging"));
     tray_->setContextMenu(popup_);
     RefreshCaption();
