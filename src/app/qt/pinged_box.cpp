@@ -16,6 +16,7 @@ QString FromCrLf(const std::string& text) {
 
 PingedBox::PingedBox(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
+    setTabChangesFocus(true);
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

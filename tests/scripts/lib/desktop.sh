@@ -1,0 +1,126 @@
+# Shared by the scripts that drive the real program: a private virtual
+# screen with a small window manager and a tray host, a loopback web server,
+# and the clean-up of all of them. Source it; call desktop_cleanup on exit.
+
+desktop_pids=()
+desktop_work=$(mktemp -d)
+
+desktop_cleanup() {
+    local pid
+    for pid in "${desktop_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${desktop_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$desktop_work"
+}
+
+desktop_require() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+# Re-runs the calling script in a network namespace of its own that has
+# nothing but loopback, so whatever the program does cannot leave the
+# machine. Call with "$0" "$@" before anything else.
+desktop_isolate_network() {
+    if [[ ${KOLT_NET_ISOLATED:-} == 1 ]]; then
+        ip link set lo up 2>/dev/null || true
+        return 0
+    fi
+    local unshare_args=(--net)
+    [[ $(id -u) -eq 0 ]] || unshare_args=(--map-root-user --net)
+    if ! unshare "${unshare_args[@]}" true 2>/dev/null; then
+        echo "SKIP: cannot make a private network namespace here (unshare --net)"
+        exit 77
+    fi
+    KOLT_NET_ISOLATED=1 exec unshare "${unshare_args[@]}" bash "$@"
+}
+
+desktop_start_x() {
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
+    desktop_pids+=($!)
+    local _
+    for _ in $(seq 100); do
+        [[ -s $desktop_work/display ]] && break
+        sleep 0.1
+    done
+    [[ -s $desktop_work/display ]] || { echo "error: Xvfb did not start" >&2; cat "$desktop_work/xvfb.log" >&2; exit 1; }
+    export DISPLAY=:$(head -n1 "$desktop_work/display")
+}
+
+desktop_start_wm() {
+    # No tray of its own: the tray host is trayer, started separately.
+    cat >"$desktop_work/jwmrc" <<'JWM'
+<?xml version="1.0"?>
+<JWM>
+    <Desktops width="1" height="1"/>
+    <WindowStyle><Font>Sans-9</Font></WindowStyle>
+    <FocusModel>click</FocusModel>
+</JWM>
+JWM
+    jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
+    desktop_pids+=($!)
+    sleep 0.5
+}
+
+desktop_start_tray() {
+    trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
+        --SetDockType true --transparent false >"$desktop_work/trayer.log" 2>&1 &
+    desktop_pids+=($!)
+    local _
+    for _ in $(seq 50); do
+        xwininfo -root -tree 2>/dev/null | grep -qi '"panel"\|trayer' && break
+        sleep 0.1
+    done
+    sleep 0.5
+}
+
+# A loopback web server answering every request; prints its port.
+desktop_start_web() {
+    python3 - "$desktop_work/web.port" >"$desktop_work/web.log" 2>&1 <<'PY' &
+import http.server, socketserver, sys
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200); self.send_header("Content-Length", "2"); self.end_headers(); self.wfile.write(b"ok")
+    def log_message(self, *a): pass
+with socketserver.TCPServer(("127.0.0.1", 0), H) as s:
+    open(sys.argv[1], "w").write(str(s.server_address[1]))
+    s.serve_forever()
+PY
+    desktop_pids+=($!)
+    local _
+    for _ in $(seq 50); do
+        [[ -s $desktop_work/web.port ]] && break
+        sleep 0.1
+    done
+    cat "$desktop_work/web.port"
+}
+
+# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
+desktop_wait_window() {
+    local pattern=$1 limit=${2:-10} id="" _
+    for _ in $(seq $((limit * 10))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for the shell command $1 to succeed.
+desktop_wait_for() {
+    local condition=$1 limit=${2:-10} _
+    for _ in $(seq $((limit * 10))); do
+        eval "$condition" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+desktop_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
