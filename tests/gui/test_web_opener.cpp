@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "connect/qt/make_web_opener.h"
 #include "connect/qt/qt_web_opener.h"
 
 using kolt::OpenResult;
@@ -149,6 +150,7 @@ private slots:
     // Last: once the application has been told to quit, every later event
     // loop in this thread returns at once.
     void quitDuringTheWaitEndsItAsFailed() {
+        QVERIFY(kolt::RunEventsFor(10));
         LoopbackServer server;
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
         // If the wait went on past the quit, the answer coming later would
@@ -160,6 +162,8 @@ private slots:
         LoopbackServer answering;
         answering.response = Answer("HTTP/1.1 200 OK");
         QCOMPARE(opener.Open(answering.Url().toStdString()), OpenResult::Failed);
+        // The pump a Windows open waits with tells the quit apart as well.
+        QVERIFY(!kolt::RunEventsFor(10));
     }
 };
 
