@@ -76,6 +76,13 @@ class TestWebOpener : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // The opener honours the system proxy; here every request must go
+        // straight to the loopback servers.
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+    }
+
     void anyHttpAnswerOpensWithoutReadingTheBody_data() {
         QTest::addColumn<QByteArray>("response");
         QTest::newRow("200") << Answer("HTTP/1.1 200 OK");
