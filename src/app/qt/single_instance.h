@@ -42,6 +42,8 @@ public:
 
 signals:
     // A later copy asked for the window: restore, show, raise, activate.
+    // Delivered from the event loop, so connecting before it runs loses
+    // nothing.
     void activationRequested();
 
 private:
