@@ -1,0 +1,18 @@
+// The web opener the program uses on this system.
+#pragma once
+
+#include <memory>
+
+#include "connect/web_opener.h"
+
+namespace kolt {
+
+// WinINet on Windows, Qt Network elsewhere; either waits at most
+// `timeoutMs` (cut to 30 s) with the window handling its events meanwhile.
+std::unique_ptr<WebOpener> MakeWebOpener(int timeoutMs = 15000);
+
+// Lets the window handle its events for about `ms` milliseconds. False
+// once the application has been told to quit, so a wait can give up.
+bool RunEventsFor(int ms);
+
+}  // namespace kolt

@@ -1,0 +1,253 @@
+// One copy per user: hand-over, stale sockets, races between copies, and
+// a channel folder nobody else can enter.
+#include <QApplication>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+#include <cstdio>
+
+#include "app/qt/single_instance.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+using kolt::SingleInstance;
+
+namespace {
+
+constexpr const char* kChildFlag = "--child";
+
+// A copy of the program reduced to its start. Says "ready", starts on a
+// line from stdin (so all copies start as one), prints "primary" or
+// "secondary"; a primary then prints "activated" for each later copy and
+// ends when its stdin closes.
+int RunChild(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    SingleInstance instance(QString::fromLocal8Bit(argv[2]));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[8];
+    if (read(0, go, sizeof go) <= 0) return 1;
+    const bool primary = instance.BecomePrimary();
+    std::printf("%s\n", primary ? "primary" : "secondary");
+    std::fflush(stdout);
+    if (!primary) return 0;
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
+        std::printf("activated\n");
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buf[64];
+        if (read(0, buf, sizeof buf) <= 0) app.quit();
+    });
+    return app.exec();
+}
+
+#ifdef Q_OS_UNIX
+int ModeOf(const QString& path) {
+    struct stat st {};
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// What a killed copy leaves: a socket file nobody listens on.
+bool LeaveStaleSocket(const QString& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 1) == 0;
+    close(fd);
+    return bound && QFileInfo::exists(path);
+}
+#endif
+
+}  // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        folder_ = dir_.path() + QStringLiteral("/channel");
+        QDir(folder_).removeRecursively();
+    }
+
+    void secondCopyHandsOverToTheFirst() {
+        SingleInstance first(folder_);
+        QVERIFY(first.BecomePrimary());
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        SingleInstance second(folder_);
+        QVERIFY(!second.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 1);
+        SingleInstance third(folder_);
+        QVERIFY(!third.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 2);
+    }
+
+    void anythingElseOnTheChannelIsIgnored() {
+        SingleInstance first(folder_);
+        QVERIFY(first.BecomePrimary());
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        for (const QByteArray& message : {QByteArray("hello\n"), QByteArray(4096, 'a')}) {
+            QLocalSocket peer;
+            peer.connectToServer(first.ServerName());
+            QVERIFY(peer.waitForConnected(2000));
+            peer.write(message);
+            QVERIFY(peer.waitForBytesWritten(2000));
+            QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+        }
+        QCOMPARE(activations.count(), 0);
+    }
+
+    void theNextCopyAfterTheFirstEndsIsPrimary() {
+        {
+            SingleInstance first(folder_);
+            QVERIFY(first.BecomePrimary());
+        }
+        SingleInstance next(folder_);
+        QVERIFY(next.BecomePrimary());
+    }
+
+#ifdef Q_OS_UNIX
+    void aStaleSocketDoesNotStopANewPrimary() {
+        QVERIFY(QDir().mkpath(folder_));
+        SingleInstance fresh(folder_);
+        QVERIFY(LeaveStaleSocket(fresh.ServerName()));
+        QVERIFY(fresh.BecomePrimary());
+        // And it really listens there now.
+        QSignalSpy activations(&fresh, &SingleInstance::activationRequested);
+        SingleInstance later(folder_);
+        QVERIFY(!later.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 1);
+    }
+
+    void theFolderIsClosedToOthers_data() {
+        QTest::addColumn<int>("modeBefore");  // -1: missing
+        QTest::newRow("created") << -1;
+        QTest::newRow("opened up") << 0777;
+        QTest::newRow("group readable") << 0750;
+    }
+    void theFolderIsClosedToOthers() {
+        QFETCH(int, modeBefore);
+        if (modeBefore >= 0) {
+            QVERIFY(QDir().mkpath(folder_));
+            QVERIFY(chmod(QFile::encodeName(folder_).constData(), mode_t(modeBefore)) == 0);
+        }
+        SingleInstance instance(folder_);
+        QVERIFY(instance.BecomePrimary());
+        QCOMPARE(ModeOf(folder_), 0700);
+    }
+
+    // Never a name in a shared folder, and never one made from $USER.
+    void theDefaultFolderIsTheUsersOwn_data() {
+        QTest::addColumn<int>("runtimeMode");  // -1: $XDG_RUNTIME_DIR unset
+        QTest::addColumn<bool>("inRuntime");
+        QTest::newRow("private runtime folder") << 0700 << true;
+        QTest::newRow("runtime folder open to others") << 0777 << false;
+        QTest::newRow("no runtime folder") << -1 << false;
+    }
+    void theDefaultFolderIsTheUsersOwn() {
+        QFETCH(int, runtimeMode);
+        QFETCH(bool, inRuntime);
+        const QString runtime = dir_.path() + QStringLiteral("/run");
+        const QString cache = dir_.path() + QStringLiteral("/cache");
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        const QByteArray savedUser = qgetenv("USER");
+        qunsetenv("USER");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        if (runtimeMode >= 0) {
+            QVERIFY(QDir().mkpath(runtime));
+            QVERIFY(chmod(QFile::encodeName(runtime).constData(), mode_t(runtimeMode)) == 0);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+        const QString folder = SingleInstance::DefaultFolder();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("XDG_CACHE_HOME", savedCache);
+        qputenv("USER", savedUser);
+        if (savedCache.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+        QCOMPARE(folder, (inRuntime ? runtime : cache) + QStringLiteral("/kolt-ruduzo"));
+    }
+#endif
+
+    // Separate processes started together: exactly one becomes primary and
+    // hears from every other.
+    void copiesStartedTogetherElectOnePrimary() {
+        constexpr int kCopies = 6;
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            copies.push_back(std::make_unique<QProcess>());
+            copies.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        for (auto& copy : copies)
+            copy->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag), folder_});
+
+        for (auto& copy : copies) {
+            QVERIFY(copy->waitForStarted());
+            while (!copy->canReadLine()) QVERIFY(copy->waitForReadyRead(10000));
+            QCOMPARE(copy->readLine(), QByteArray("ready\n"));
+        }
+        for (auto& copy : copies) copy->write("go\n");
+        for (auto& copy : copies) copy->waitForBytesWritten(10000);
+
+        QProcess* primary = nullptr;
+        int primaries = 0;
+        for (auto& copy : copies) {
+            while (!copy->canReadLine()) QVERIFY(copy->waitForReadyRead(10000));
+            if (copy->readLine().trimmed() == "primary") {
+                ++primaries;
+                primary = copy.get();
+            }
+        }
+        QCOMPARE(primaries, 1);
+        int activations = 0;
+        while (activations < kCopies - 1) {
+            if (!primary->canReadLine()) QVERIFY(primary->waitForReadyRead(10000));
+            while (primary->canReadLine()) activations += primary->readLine().trimmed() == "activated";
+        }
+        for (auto& copy : copies) {
+            copy->closeWriteChannel();
+            QVERIFY(copy->waitForFinished(10000));
+            QCOMPARE(copy->exitCode(), 0);
+        }
+    }
+
+    void bringToFrontRestoresAMinimizedWindow() {
+        QWidget window;
+        window.showMinimized();
+        QVERIFY(window.isMinimized());
+        kolt::BringToFront(&window);
+        QVERIFY(!window.isMinimized());
+        QVERIFY(window.isVisible());
+
+        QWidget hidden;  // e.g. sent to the tray
+        kolt::BringToFront(&hidden);
+        QVERIFY(hidden.isVisible());
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+};
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], kChildFlag) == 0) return RunChild(argc, argv);
+    QApplication app(argc, argv);
+    TestSingleInstance test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_single_instance.moc"
