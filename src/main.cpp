@@ -12,7 +12,7 @@
 #include "app/qt/form1.h"
 #include "app/qt/single_instance.h"
 #include "connect/connection_check.h"
-#include "connect/qt/qt_web_opener.h"
+#include "connect/qt/make_web_opener.h"
 #include "ping/system_probe.h"
 #include "status/qt/frm_status.h"
 
@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
     kolt::SystemClock clock;
     kolt::TimeSeededRandom random(clock);
     std::unique_ptr<kolt::IcmpProbe> probe = kolt::MakeSystemProbe();
-    kolt::QtWebOpener web;
+    std::unique_ptr<kolt::WebOpener> web = kolt::MakeWebOpener();
     kolt::EventLog log;
     kolt::Services services{clock,
                             random,
                             *probe,
-                            web,
+                            *web,
                             log,
                             kolt::platform::SettingsFilePath(),
                             kolt::platform::EventLogPath(),
