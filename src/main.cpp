@@ -19,7 +19,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kolt::kAppTitle));
     QApplication::setDesktopFileName(QStringLiteral("koltpinger"));
     // The window spends most of its life hidden in the tray: only Exit ends
     // the program, never the closing of a last visible window.
