@@ -37,6 +37,14 @@ bool ResizeGoesToTray(const AppState& state) {
     return state.windowNormal && state.started && !state.connectionDown;
 }
 
+Seconds ByeDeadline(const Clock& clock) {
+    // A whole-second wait of one second can end at once when the click comes
+    // late in a second; the farewell should be seen for about a second.
+    const std::int64_t ms = clock.nowMs();
+    const std::int64_t intoSecond = ((ms % 1000) + 1000) % 1000;
+    return clock.now() + (intoSecond >= 500 ? 2 : 1);
+}
+
 void btnExit_Click(Context& ctx) {
     if (ctx.state.unloading) return;
     ctx.view.RemoveTrayIcon();
@@ -44,7 +52,7 @@ void btnExit_Click(Context& ctx) {
     ctx.view.SetMessageText("Bye");
     ctx.view.SetStatusColour(colours::ending);
     ctx.view.ProcessEvents();
-    ctx.view.WaitUntil(ctx.svc.clock.now() + 1);
+    ctx.view.WaitUntil(ByeDeadline(ctx.svc.clock));
     ctx.view.ProcessEvents();
     Form_Unload(ctx);
 }

@@ -32,6 +32,9 @@ void FormLoad(Context& ctx);
 // window snaps back to normal with a fresh caption.
 bool ResizeGoesToTray(const AppState& state);
 
+// When "Bye" may go: between half a second and a second and a half away.
+Seconds ByeDeadline(const Clock& clock);
+
 // The Exit button: "Bye" on red for about a second, then unload.
 void btnExit_Click(Context& ctx);
 

@@ -93,8 +93,12 @@ private slots:
 
         const QColor yellow(255, 255, 0);
         QCOMPARE(w.background(w.form->centralWidget()), yellow);
-        QCOMPARE(w.background(w.child<QCheckBox>("Log Events?")), yellow);
-        QCOMPARE(w.background(w.child<QLabel>("Your Name:")), yellow);
+        // What is drawn, not only what is asked for: styles paint check boxes their own way.
+        for (QWidget* surface : {static_cast<QWidget*>(w.child<QCheckBox>("Log Events?")),
+                                 static_cast<QWidget*>(w.child<QLabel>("Your Name:"))}) {
+            const QImage drawn = surface->grab().toImage();
+            QCOMPARE(drawn.pixelColor(drawn.width() - 2, 1), yellow);
+        }
     }
 
     void menusAndTrayPopupCarryTheirItems() {

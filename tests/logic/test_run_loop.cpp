@@ -171,6 +171,16 @@ TEST(Lifecycle, ExitShowsByeOnRedThenUnloads) {
     EXPECT_EQ(h.log.lines.size(), 1u);
 }
 
+TEST(Lifecycle, ByeStaysForAboutASecondWhereverInTheSecondExitComes) {
+    FakeClock clock;
+    for (int ms : {0, 200, 499, 500, 950, 999}) {
+        clock.ms = 5'000'000 + ms;
+        const std::int64_t shown = ByeDeadline(clock) * 1000 - clock.ms;
+        EXPECT_GE(shown, 500) << ms;
+        EXPECT_LE(shown, 1500) << ms;
+    }
+}
+
 TEST(Lifecycle, LoadStoresClydeOrShowsTheStoredName) {
     {
         Harness h;

@@ -54,6 +54,7 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);  // Fusion fills a check box's label with it
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
