@@ -5,9 +5,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QtTest>
 
 #include "app/qt/form1.h"
+#include "connect/qt/make_web_opener.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
 #include "app/settings_file.h"
@@ -152,6 +154,38 @@ private slots:
         QVERIFY(QString::fromStdString(w.form->MessageText()).contains("There is no active internet connection."));
         QVERIFY(w.child<QPushButton>("&Start")->isEnabled());
         QVERIFY(!w.form->findChild<QLineEdit*>()->isVisible());
+    }
+
+    void aClosedLoopbackPortAnswersNoAndKeepsTheWindowOut() {
+        // The real web opener against a loopback port nobody listens on.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 closedPort = probe.serverPort();
+        probe.close();
+        auto opener = MakeWebOpener(5000);
+        Window w;
+        Services services{w.h.clock, w.h.random, w.h.probe, *opener, w.h.log, w.h.svc.settingsPath,
+                          w.h.svc.logPath, {}, {}};
+        services.options.webHosts = {"127.0.0.1:" + std::to_string(closedPort)};
+        Form1Hooks hooks;
+        hooks.useTray = false;
+        hooks.endProcess = [] {};
+        Form1 form(w.h.state, services, std::move(hooks));
+        form.Form_Load();
+        form.show();
+        form.btnStart_Click();
+
+        const QStringList lines = QString::fromStdString(form.MessageText()).split(QStringLiteral("\r\n"));
+        QVERIFY(lines.first().endsWith(QStringLiteral(" IS OFFLINE.  Please report this to www.orvenna.example.com  No")));
+        QCOMPARE(lines.at(1), QStringLiteral("There is no active internet connection."));
+        QCOMPARE(form.StatusColour(), colours::idle);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isMinimized());
+        QVERIFY(w.h.probe.sent.empty());
+        QVERIFY(form.findChild<QPushButton*>(QString(), Qt::FindChildrenRecursively) != nullptr);
+        for (QPushButton* b : form.findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("&Start")) QVERIFY(b->isEnabled());
+        }
     }
 
     void exitSaysByeOnRedThenEnds() {
