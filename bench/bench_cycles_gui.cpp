@@ -26,19 +26,31 @@ long ResidentKiB() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int cycles = argc > 1 ? std::stoi(argv[1]) : 100000;
+    // By default the window is hidden, as it is in the tray during a run;
+    // "--shown" keeps it on screen so every cycle is painted too.
+    int cycles = 100000;
+    bool shown = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--shown") {
+            shown = true;
+        } else {
+            cycles = std::stoi(argv[i]);
+        }
+    }
 
     kolt::test::Harness h;
     kolt::Form1Hooks hooks;
     hooks.useTray = false;
     hooks.endProcess = [] {};
     kolt::Form1 form(h.state, h.svc, std::move(hooks));
-    form.show();
+    if (shown) form.show();
     kolt::Context& ctx = form.context();
     kolt::InitTally(h.state);
     kolt::InitQuips(h.state, h.clock);
     h.svc.options.targets = kolt::TargetRange{0x7F000000u, 8};
 
+    QCoreApplication::processEvents();
+    const long rssStart = ResidentKiB();
     using Clock = std::chrono::steady_clock;
     const int window = 1000;
     double firstUs = 0;
@@ -50,20 +62,23 @@ int main(int argc, char** argv) {
         h.probe.statuses.push_back(i % 7 == 0 ? kolt::ipstatus::kSuccess : kolt::ipstatus::kReqTimedOut);
         h.clock.Advance(4);
         kolt::PingCycle(ctx);
+        h.probe.sent.clear();  // the fake's own record would grow, not the program
         if ((i + 1) % window == 0) {
             const double us =
                 std::chrono::duration<double, std::micro>(Clock::now() - blockStart).count() / window;
             if (i + 1 == window) firstUs = us;
             if (i + 1 == cycles) lastUs = us;
             if (i + 1 == 10000) rssAtCapacity = ResidentKiB();
+            if ((i + 1) % 20000 == 0) std::printf("  after %6d cycles: %ld KiB resident\n", i + 1, ResidentKiB());
             blockStart = Clock::now();
         }
     }
     const long rssEnd = ResidentKiB();
-    std::printf("cycles: %d\n", cycles);
+    std::printf("cycles: %d (window %s)\n", cycles, shown ? "shown" : "hidden, as in the tray");
     std::printf("cost per cycle, first %d: %.1f us\n", window, firstUs);
     std::printf("cost per cycle, last %d:  %.1f us\n", window, lastUs);
     std::printf("last/first: %.2f (goal <= 1.5)\n", lastUs / firstUs);
+    std::printf("resident memory before the first cycle:         %ld KiB\n", rssStart);
     std::printf("resident memory after 10,000 cycles (box full): %ld KiB\n", rssAtCapacity);
     std::printf("resident memory at the end:                     %ld KiB\n", rssEnd);
     std::printf("end/full: %.2f (goal: flat)\n", rssAtCapacity > 0 ? double(rssEnd) / rssAtCapacity : 0.0);

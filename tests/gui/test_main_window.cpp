@@ -125,13 +125,28 @@ private slots:
     }
 
     void messageBoxKeepsTheNewestLinesOnTopUpToItsCapacity() {
-        Window w;
-        for (int i = 0; i < PingedBox::kCapacityLines + 100; ++i) w.form->PrependMessageLine("line " + std::to_string(i));
-        const QStringList lines = QString::fromStdString(w.form->MessageText()).split(QStringLiteral("\r\n"));
-        // At least the capacity is kept, newest first, and never much more.
-        QCOMPARE(lines.size(), PingedBox::kCapacityLines + 1);
-        QCOMPARE(lines.first(), QStringLiteral("line %1").arg(PingedBox::kCapacityLines + 99));
-        QCOMPARE(lines.last(), QStringLiteral("line 99"));
+        // Shown and hidden (in the tray) the box must hold the same lines.
+        for (bool shown : {true, false}) {
+            Window w;
+            if (shown) w.form->show();
+            auto* box = w.form->findChild<PingedBox*>();
+            w.form->SetMessageText("12/05/2001 14:03:07-Started");
+            for (int i = 0; i < PingedBox::kCapacityLines + 100; ++i)
+                w.form->PrependMessageLine("line " + std::to_string(i));
+            const QStringList lines = QString::fromStdString(w.form->MessageText()).split(QStringLiteral("\r\n"));
+            QCOMPARE(lines.size(), PingedBox::kCapacityLines);
+            QCOMPARE(lines.first(), QStringLiteral("line %1").arg(PingedBox::kCapacityLines + 99));
+            QCOMPARE(lines.last(), QStringLiteral("line 100"));
+            w.form->show();
+            QCOMPARE(box->toPlainText().split(QLatin1Char('\n')), lines);
+
+            w.form->SetMessageText("Are you connected to the internet?");
+            w.form->AppendMessageText("  No\r\nThere is no active internet connection.");
+            QCOMPARE(box->toPlainText(),
+                     QStringLiteral("Are you connected to the internet?  No\nThere is no active internet connection."));
+            QCOMPARE(w.form->MessageText(),
+                     std::string("Are you connected to the internet?  No\r\nThere is no active internet connection."));
+        }
     }
 
     void aRunWithoutATrayEndsAfterFiveSuccessesWithTheNotice() {

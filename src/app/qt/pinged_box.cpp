@@ -1,16 +1,26 @@
 #include "app/qt/pinged_box.h"
 
-#include <QTextBlock>
 #include <QScrollBar>
+#include <QStringList>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace kolt {
 
 namespace {
-QString FromCrLf(const std::string& text) {
+QStringList SplitLines(const std::string& text) {
     QString s = QString::fromStdString(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return s;
+    return s.split(QLatin1Char('\n'));
+}
+
+QString Joined(const std::deque<QString>& lines, const QString& separator) {
+    QString text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += separator;
+        text += lines[i];
+    }
+    return text;
 }
 }  // namespace
 
@@ -24,44 +34,67 @@ PingedBox::PingedBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void PingedBox::SetText(const std::string& text) {
-    setPlainText(FromCrLf(text));
-    DropOldestBeyondCapacity();
+    const QStringList pieces = SplitLines(text);
+    lines_.assign(pieces.begin(), pieces.end());
+    TrimLines();
+    if (Live()) {
+        setPlainText(Joined(lines_, QStringLiteral("\n")));
+    } else {
+        documentStale_ = true;
+    }
 }
 
 void PingedBox::AppendText(const std::string& text) {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(FromCrLf(text));
-    DropOldestBeyondCapacity();
+    const QStringList pieces = SplitLines(text);
+    lines_.back() += pieces.front();
+    lines_.insert(lines_.end(), pieces.begin() + 1, pieces.end());
+    TrimLines();
+    if (Live() && !documentStale_) {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(pieces.join(QLatin1Char('\n')));
+        while (document()->blockCount() > kCapacityLines) DropLastBlock();
+    } else {
+        documentStale_ = true;
+    }
 }
 
 void PingedBox::PrependLine(const std::string& line) {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.insertText(FromCrLf(line) + QLatin1Char('\n'));
-    DropOldestBeyondCapacity();
-    // Keep the newest line in view.
-    verticalScrollBar()->setValue(0);
-}
-
-std::string PingedBox::Text() const {
-    QString s = toPlainText();
-    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return s.toStdString();
-}
-
-void PingedBox::DropOldestBeyondCapacity() {
-    QTextDocument* doc = document();
-    // One block more than the capacity: while the box fills, the line break
-    // after the oldest line leaves an empty block below it.
-    while (doc->blockCount() > kCapacityLines + 1) {
-        // Remove the last block together with the line break before it.
-        QTextCursor cursor(doc->lastBlock());
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+    const QStringList pieces = SplitLines(line);
+    lines_.insert(lines_.begin(), pieces.begin(), pieces.end());
+    TrimLines();
+    if (Live() && !documentStale_) {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::Start);
+        cursor.insertText(pieces.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        while (document()->blockCount() > kCapacityLines) DropLastBlock();
+        verticalScrollBar()->setValue(0);  // keep the newest line in view
+    } else {
+        documentStale_ = true;
     }
+}
+
+std::string PingedBox::Text() const { return Joined(lines_, QStringLiteral("\r\n")).toStdString(); }
+
+void PingedBox::showEvent(QShowEvent* event) {
+    if (documentStale_) {
+        documentStale_ = false;
+        setPlainText(Joined(lines_, QStringLiteral("\n")));
+    }
+    QPlainTextEdit::showEvent(event);
+}
+
+void PingedBox::TrimLines() {
+    while (lines_.size() > static_cast<std::size_t>(kCapacityLines)) lines_.pop_back();
+}
+
+void PingedBox::DropLastBlock() {
+    // The last block goes together with the line break before it.
+    QTextCursor cursor(document()->lastBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 }  // namespace kolt

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QString>
+#include <deque>
 #include <string>
 
 namespace kolt {
@@ -24,8 +26,20 @@ public:
     // The text with CR LF between lines.
     std::string Text() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void DropOldestBeyondCapacity();
+    // The lines are kept here; the text document follows them only while
+    // the box can be seen. A hidden text view lays out every line it is
+    // given, which for a full box costs tens of megabytes during a run that
+    // spends its days in the tray.
+    bool Live() const { return isVisible(); }
+    void TrimLines();
+    void DropLastBlock();
+
+    std::deque<QString> lines_{QString()};
+    bool documentStale_ = false;
 };
 
 }  // namespace kolt
