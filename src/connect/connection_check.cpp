@@ -1,22 +1,14 @@
 #include "connect/connection_check.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "app/failure_text.h"
+#include "app/text_case.h"
 #include "connect/web_hosts.h"
 #include "ping/display_message.h"
 
 namespace kolt {
-
-namespace {
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-}  // namespace
 
 std::string NoConnectionNotice() {
     return "\r\nThere is no active internet connection."
@@ -37,7 +29,7 @@ bool TryOpenUrl(Context& ctx, const std::string& scheme, const std::string& host
         case OpenResult::Failed:
             break;
     }
-    DisplayNotice(ctx, Upper(host) + " IS OFFLINE.  Please report this to " + kMakerSite);
+    DisplayNotice(ctx, UpperAscii(host) + " IS OFFLINE.  Please report this to " + kMakerSite);
     ctx.view.CloseSecondaryWindows();
     ctx.view.RemoveTrayIcon();
     return false;

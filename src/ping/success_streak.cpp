@@ -1,20 +1,12 @@
 #include "ping/success_streak.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "app/failure_text.h"
+#include "app/text_case.h"
 
 namespace kolt {
-
-namespace {
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-}  // namespace
 
 bool CheckSuccessStreak(Context& ctx, const std::optional<std::string>& remark) {
     AppState& s = ctx.state;
@@ -22,7 +14,7 @@ bool CheckSuccessStreak(Context& ctx, const std::optional<std::string>& remark) 
         s.streakPos += 1;
         if (s.streakPos > 5) s.streakPos = 1;
         // "Ping - Hello!" leaves "HELLO!" from its eighth character on.
-        if (remark && remark->size() >= 7) s.streakRing[s.streakPos] = Upper(remark->substr(7));
+        if (remark && remark->size() >= 7) s.streakRing[s.streakPos] = UpperAscii(remark->substr(7));
 
         const bool allSuccess = std::all_of(s.streakRing.begin() + 1, s.streakRing.end(),
                                             [](const std::string& t) { return t == kStreakMark; });

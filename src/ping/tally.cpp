@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/text_case.h"
+
 namespace kolt {
 
 namespace {
@@ -9,14 +11,6 @@ namespace {
 // Slots 0 to 39 take kinds; the last slot is never prepared and so never
 // claimed.
 constexpr int kUsableTallySlots = 40;
-
-// ASCII only, whatever the locale: the success remark is plain ASCII.
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -28,7 +22,7 @@ void InitTally(AppState& state) {
 }
 
 void RecordResult(AppState& state, const std::optional<std::string>& remark) {
-    const std::string kind = remark && UpperCase(*remark) == "PING - HELLO!" ? kLiveKind : kNobodyKind;
+    const std::string kind = remark && UpperAscii(*remark) == "PING - HELLO!" ? kLiveKind : kNobodyKind;
 
     // Every kind has at least one result, so the first free slot never lies
     // beyond the number of results recorded so far.
