@@ -17,9 +17,7 @@ shots=${2:-$(dirname "$program")}/screenshots
 mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool xwininfo xprop import
 
-export XDG_CONFIG_HOME=$desktop_work/config XDG_STATE_HOME=$desktop_work/state
-export XDG_RUNTIME_DIR=$desktop_work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+desktop_private_folders
 
 desktop_start_x
 desktop_start_wm

@@ -124,3 +124,10 @@ desktop_fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# Empty per-user folders for the program: settings, log, runtime.
+desktop_private_folders() {
+    export XDG_CONFIG_HOME=$desktop_work/config XDG_STATE_HOME=$desktop_work/state
+    export XDG_RUNTIME_DIR=$desktop_work/runtime
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
