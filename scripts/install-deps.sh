@@ -9,6 +9,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick jwm trayer
   iproute2 iptables iputils-ping procps python3
   dpkg-dev file
+  g++-mingw-w64-x86-64-posix wine64
 )
 missing=()
 for p in "${packages[@]}"; do

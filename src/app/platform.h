@@ -26,6 +26,6 @@ std::string EventLogPath();
 
 // Replaces `target` with `source` in one step, so a reader never sees a
 // half-written file.
-bool ReplaceFile(const std::string& source, const std::string& target);
+bool ReplaceWholeFile(const std::string& source, const std::string& target);
 
 }  // namespace kolt::platform

@@ -154,7 +154,7 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
             return false;
         }
     }
-    if (!platform::ReplaceFile(temporary, file)) {
+    if (!platform::ReplaceWholeFile(temporary, file)) {
         std::remove(temporary.c_str());
         return false;
     }

@@ -1,30 +1,29 @@
 #include "fakes.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <ctime>
+#include <chrono>
+#include <random>
 #include <fstream>
 #include <sstream>
 
 namespace kolt::test {
 
+// UTC by calendar arithmetic, the same on every system.
 LocalDateTime FakeClock::local(Seconds t) const {
-    const std::time_t tt = static_cast<std::time_t>(t);
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    using namespace std::chrono;
+    const sys_seconds at{seconds{t}};
+    const auto day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())),
+            int(time.hours().count()), int(time.minutes().count()), int(time.seconds().count())};
 }
 
 void FakeClock::Set(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    ms = static_cast<std::int64_t>(timegm(&tm)) * 1000;
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / month / day};
+    ms = duration_cast<milliseconds>(date.time_since_epoch() + hours{hour} + minutes{minute} + seconds{second})
+             .count();
 }
 
 std::vector<std::string> FakeView::Lines() const {
@@ -41,8 +40,9 @@ std::vector<std::string> FakeView::Lines() const {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
+    static const unsigned run = std::random_device{}();
     path_ = std::filesystem::temp_directory_path() /
-            ("kolt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("kolt-test-" + std::to_string(run) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(path_);
 }
 
@@ -52,7 +52,7 @@ TempDir::~TempDir() {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);  // text mode: the system's line ends read as "\n"
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

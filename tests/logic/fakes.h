@@ -191,6 +191,7 @@ private:
     std::filesystem::path path_;
 };
 
+// The file as text, its line ends read as "\n" whatever the system.
 std::string ReadFile(const std::string& path);
 
 // A ready context over fakes. Paths point into a temporary folder.

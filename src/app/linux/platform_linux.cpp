@@ -93,7 +93,7 @@ std::string EventLogPath() {
     return InFolder("XDG_STATE_HOME", HomeDir() + "/.local/state", "KoltPinger.log");
 }
 
-bool ReplaceFile(const std::string& source, const std::string& target) {
+bool ReplaceWholeFile(const std::string& source, const std::string& target) {
     // The data must be on disk before the rename makes it the file.
     const int fd = ::open(source.c_str(), O_RDONLY);
     if (fd >= 0) {

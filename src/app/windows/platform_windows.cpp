@@ -37,7 +37,7 @@ std::string SettingsFilePath() { return "c:\\koltpinger.ini"; }
 
 std::string EventLogPath() { return "c:\\KoltPinger.log"; }
 
-bool ReplaceFile(const std::string& source, const std::string& target) {
+bool ReplaceWholeFile(const std::string& source, const std::string& target) {
     return MoveFileExA(source.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
