@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     hooks.endProcess = [] {};
     kolt::Form1 form(h.state, h.svc, std::move(hooks));
     form.show();
+    QCoreApplication::processEvents();
+    const long rssAtStart = ResidentKiB();
     kolt::Context& ctx = form.context();
     kolt::InitTally(h.state);
     kolt::InitQuips(h.state, h.clock);
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
         h.probe.statuses.push_back(i % 7 == 0 ? kolt::ipstatus::kSuccess : kolt::ipstatus::kReqTimedOut);
         h.clock.Advance(4);
         kolt::PingCycle(ctx);
+        h.probe.sent.clear();  // the fake's record of sends is not the program's memory
         if ((i + 1) % window == 0) {
             const double us =
                 std::chrono::duration<double, std::micro>(Clock::now() - blockStart).count() / window;
@@ -64,9 +67,11 @@ int main(int argc, char** argv) {
     std::printf("cost per cycle, first %d: %.1f us\n", window, firstUs);
     std::printf("cost per cycle, last %d:  %.1f us\n", window, lastUs);
     std::printf("last/first: %.2f (goal <= 1.5)\n", lastUs / firstUs);
+    std::printf("resident memory after start-up:                 %ld KiB\n", rssAtStart);
     std::printf("resident memory after 10,000 cycles (box full): %ld KiB\n", rssAtCapacity);
     std::printf("resident memory at the end:                     %ld KiB\n", rssEnd);
     std::printf("end/full: %.2f (goal: flat)\n", rssAtCapacity > 0 ? double(rssEnd) / rssAtCapacity : 0.0);
+    std::printf("end/start-up: %.2f (goal <= 1.2)\n", rssAtStart > 0 ? double(rssEnd) / rssAtStart : 0.0);
     std::printf("tally total: %d\n", h.state.tallyTotal);
     return 0;
 }
