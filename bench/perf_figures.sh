@@ -9,6 +9,7 @@
 #   100,000 ping cycles through the real window beside after its start-up;
 # - time from launch to the window shown beside the minimal window, median
 #   of 5.
+# KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000 (a quick look).
 #
 # Runs in a network namespace of its own with nothing but loopback and a
 # private link: of the targets 198.51.100.0/24 a quarter answers and the
@@ -77,21 +78,29 @@ launch "$minimal" && stop "$launched_pid"
 launch "$program" "${args[@]}" && stop "$launched_pid"
 program_ms=()
 minimal_ms=()
+text_ms=()
 for _ in 1 2 3 4 5; do
     launch "$minimal" && minimal_ms+=("$launched_ms") && stop "$launched_pid"
+    launch "$minimal" --text && text_ms+=("$launched_ms") && stop "$launched_pid"
     launch "$program" "${args[@]}" && program_ms+=("$launched_ms") && stop "$launched_pid"
 done
 program_median=$(median "${program_ms[@]}")
 minimal_median=$(median "${minimal_ms[@]}")
-echo "koltpinger:        ${program_ms[*]} ms, median $program_median ms"
-echo "minimal Qt window: ${minimal_ms[*]} ms, median $minimal_median ms"
-echo "ratio: $(ratio "$program_median" "$minimal_median") (goal <= 1.3)"
+text_median=$(median "${text_ms[@]}")
+echo "koltpinger:                  ${program_ms[*]} ms, median $program_median ms"
+echo "minimal Qt window:           ${minimal_ms[*]} ms, median $minimal_median ms"
+echo "minimal window with a label: ${text_ms[*]} ms, median $text_median ms"
+echo "ratio: $(ratio "$program_median" "$minimal_median") (goal <= 1.3); beside the labelled window: $(ratio "$program_median" "$text_median")"
 
 echo
 echo "== Resident memory after start-up (window shown, 2 s later)"
 launch "$minimal"
 sleep 2
 minimal_rss=$(rss_kib "$launched_pid")
+stop "$launched_pid"
+launch "$minimal" --text
+sleep 2
+text_rss=$(rss_kib "$launched_pid")
 stop "$launched_pid"
 launch "$program" "${args[@]}"
 program_pid=$launched_pid
@@ -100,8 +109,8 @@ win=$launched_window
 sleep 2
 program_rss=$(rss_kib "$program_pid")
 echo "koltpinger:        $program_rss KiB"
-echo "minimal Qt window: $minimal_rss KiB"
-echo "ratio: $(ratio "$program_rss" "$minimal_rss") (goal <= 1.3)"
+echo "minimal Qt window: $minimal_rss KiB; with a label: $text_rss KiB"
+echo "ratio: $(ratio "$program_rss" "$minimal_rss") (goal <= 1.3); beside the labelled window: $(ratio "$program_rss" "$text_rss")"
 
 echo
 echo "== Processor time over 60 s of a run"
