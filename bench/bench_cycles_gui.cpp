@@ -78,10 +78,11 @@ int main(int argc, char** argv) {
     std::printf("cost per cycle, first %d: %.1f us\n", window, firstUs);
     std::printf("cost per cycle, last %d:  %.1f us\n", window, lastUs);
     std::printf("last/first: %.2f (goal <= 1.5)\n", lastUs / firstUs);
-    std::printf("resident memory before the first cycle:         %ld KiB\n", rssStart);
+    std::printf("resident memory after start-up:                 %ld KiB\n", rssStart);
     std::printf("resident memory after 10,000 cycles (box full): %ld KiB\n", rssAtCapacity);
     std::printf("resident memory at the end:                     %ld KiB\n", rssEnd);
     std::printf("end/full: %.2f (goal: flat)\n", rssAtCapacity > 0 ? double(rssEnd) / rssAtCapacity : 0.0);
+    std::printf("end/start-up: %.2f (goal <= 1.2)\n", rssStart > 0 ? double(rssEnd) / rssStart : 0.0);
     std::printf("tally total: %d\n", h.state.tallyTotal);
     return 0;
 }

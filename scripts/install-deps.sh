@@ -8,7 +8,7 @@ packages=(
   fonts-liberation
   xvfb xauth x11-utils xdotool imagemagick jwm trayer
   iproute2 iptables iputils-ping procps python3
-  dpkg-dev file
+  dpkg-dev file desktop-file-utils
   g++-mingw-w64-x86-64-posix wine64
 )
 missing=()

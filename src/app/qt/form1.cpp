@@ -76,11 +76,13 @@ QString HelpPagePath() {
 Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* parent)
     : QMainWindow(parent), services_(services), ctx_{state, *this, services}, hooks_(std::move(hooks)) {
     EnsureResourcesLoaded();
-    setWindowIcon(ApplicationIcon());
+    // One icon for the window and the tray: each icon holds every size decoded.
+    const QIcon icon = ApplicationIcon();
+    setWindowIcon(icon);
     setFont(Arial(9.75));
     BuildControls();
     BuildMenus();
-    tray_ = new QSystemTrayIcon(ApplicationIcon(), this);
+    tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(QStringLiteral("Pinging"));
     tray_->setContextMenu(popup_);
     RefreshCaption();

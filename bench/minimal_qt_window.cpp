@@ -1,0 +1,19 @@
+// The yardstick for the program's start-up time and memory: the least a
+// Qt 6 Widgets program can be, one empty top-level window. With --text the
+// window shows a line of text, so fonts and text layout are paid for too.
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Minimal Qt Window"));
+    window.resize(553, 256);
+    if (QApplication::arguments().contains(QStringLiteral("--text"))) {
+        auto* label = new QLabel(QStringLiteral("A line of text"), &window);
+        label->move(10, 10);
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,38 @@
+# What a user gets: the program, its menu entry, its icon in every size the
+# desktop may ask for, and the help page where the program looks for it
+# (<bindir>/../share/koltpinger). Tests, demos and benchmarks stay behind.
+install(TARGETS koltpinger RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/koltpinger.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+file(GLOB KOLT_ICON_PNGS ${PROJECT_SOURCE_DIR}/resources/icons/koltpinger-*.png)
+foreach(png ${KOLT_ICON_PNGS})
+  string(REGEX REPLACE ".*koltpinger-([0-9]+)\\.png$" "\\1" size ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME koltpinger.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/koltpinger.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/PingerReadMe.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/koltpinger)
+
+# A Debian package; its Depends line is worked out from the libraries the
+# program links (dpkg-shlibdeps, from dpkg-dev).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME koltpinger)
+set(CPACK_PACKAGE_VENDOR "Kolt Ruduzo")
+set(CPACK_PACKAGE_CONTACT "Kolt Ruduzo maintainers <koltpinger@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tray utility that keeps an idle internet connection alive")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kolt Ruduzo sits in the system tray and, every 1 to 7 seconds, sends one
+ICMP echo request to a random IPv4 address on the internet, so that an idle
+connection is not dropped. Every result gets a humorous remark and is counted;
+about every 80 seconds a well-known web site is opened over HTTP to check that
+the connection is still there.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY koltpinger)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/koltpinger")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)
