@@ -11,8 +11,16 @@
 
 namespace kolt {
 
-QtWebOpener::QtWebOpener(int timeoutMs) : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+QtWebOpener::QtWebOpener(int timeoutMs) : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {}
+
+QNetworkAccessManager& QtWebOpener::Manager() {
+    // Made at the first open, not at start-up: the network stack and the
+    // proxy look-up cost memory a user who never presses Start need not pay.
+    if (!manager_) {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        manager_ = std::make_unique<QNetworkAccessManager>();
+    }
+    return *manager_;
 }
 
 OpenResult QtWebOpener::Open(const std::string& url) {
@@ -22,7 +30,7 @@ OpenResult QtWebOpener::Open(const std::string& url) {
     // A redirect is an answer too; following it could only lead elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkReply* reply = manager_.get(request);
+    QNetworkReply* reply = Manager().get(request);
     bool challenged = false;
     ++opensInProgress_;
     {
@@ -34,7 +42,7 @@ OpenResult QtWebOpener::Open(const std::string& url) {
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         // A 401 goes to the credentials question instead of the headers
         // signal; it is an answer all the same.
-        QObject::connect(&manager_, &QNetworkAccessManager::authenticationRequired, &loop,
+        QObject::connect(manager_.get(), &QNetworkAccessManager::authenticationRequired, &loop,
                          [&](QNetworkReply* asking, QAuthenticator*) {
                              if (asking != reply) return;
                              challenged = true;
@@ -60,7 +68,7 @@ OpenResult QtWebOpener::Open(const std::string& url) {
     // An aborted reply leaves its connection parked in the cache, still
     // taking in the body; let go of it, the next open is minutes away. Not
     // while an outer open (this one ran inside its wait) still needs its own.
-    if (--opensInProgress_ == 0) manager_.clearConnectionCache();
+    if (--opensInProgress_ == 0) manager_->clearConnectionCache();
 
     return answered ? OpenResult::Opened : OpenResult::Failed;
 }

@@ -1,6 +1,8 @@
 // Opens a web address with Qt Network, the window staying responsive.
 #pragma once
 
+#include <memory>
+
 #include <QNetworkAccessManager>
 
 #include "connect/web_opener.h"
@@ -29,7 +31,9 @@ public:
 private:
     int timeoutMs_;
     int opensInProgress_ = 0;  // an open can run inside another's wait
-    QNetworkAccessManager manager_;
+    QNetworkAccessManager& Manager();
+
+    std::unique_ptr<QNetworkAccessManager> manager_;
 };
 
 }  // namespace kolt
