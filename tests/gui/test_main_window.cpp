@@ -101,6 +101,9 @@ private slots:
             const QImage drawn = surface->grab().toImage();
             QCOMPARE(drawn.pixelColor(drawn.width() - 2, 1), yellow);
         }
+        // The buttons keep their own colour.
+        const QImage button = w.child<QPushButton>("&Start")->grab().toImage();
+        QVERIFY(button.pixelColor(button.width() / 2, button.height() / 2) != yellow);
     }
 
     void menusAndTrayPopupCarryTheirItems() {

@@ -54,7 +54,9 @@ void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::Button, colour);  // Fusion fills a check box's label with it
+    // Fusion fills a check box's label with the button colour; set it there
+    // only, or every button below the window would take the colour too.
+    if (qobject_cast<QCheckBox*>(w) != nullptr) p.setColor(QPalette::Button, colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
