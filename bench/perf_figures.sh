@@ -29,15 +29,8 @@ for binary in "$program" "$minimal" "$cycles"; do
 done
 desktop_require Xvfb jwm trayer xdotool xwininfo python3 ip
 
-ip link add kolt-net type veth peer name kolt-peer || { echo "SKIP: cannot make a private link"; exit 77; }
-ip link set kolt-net up
-ip link set kolt-peer up
-ip addr add 198.51.100.254/24 dev kolt-net
-ip route add local 198.51.100.0/26 dev lo
-
-export HOME=$desktop_work/home
-export XDG_CONFIG_HOME=$HOME/config XDG_STATE_HOME=$HOME/state XDG_RUNTIME_DIR=$HOME/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+desktop_mixed_targets
+desktop_private_folders
 export QT_QPA_PLATFORM=xcb
 
 desktop_start_x

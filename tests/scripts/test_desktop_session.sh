@@ -30,19 +30,8 @@ program=$prefix/bin/koltpinger
 [[ -x $program ]] || desktop_fail "no program in $prefix/bin"
 [[ -f $prefix/share/koltpinger/PingerReadMe.html ]] || desktop_fail "no help page beside the program"
 
-if ! ip link add kolt-net type veth peer name kolt-peer 2>"$desktop_work/ip.log"; then
-    echo "SKIP: cannot make a private link in the namespace ($(cat "$desktop_work/ip.log"))"
-    exit 77
-fi
-ip link set kolt-net up
-ip link set kolt-peer up
-ip addr add 198.51.100.254/24 dev kolt-net
-ip route add local 198.51.100.0/26 dev lo
-
-export HOME=$desktop_work/home
-export XDG_CONFIG_HOME=$HOME/config XDG_STATE_HOME=$HOME/state XDG_DATA_HOME=$HOME/data
-export XDG_CACHE_HOME=$HOME/cache XDG_RUNTIME_DIR=$HOME/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+desktop_mixed_targets
+desktop_private_folders
 ini=$XDG_CONFIG_HOME/koltpinger.ini
 log=$XDG_STATE_HOME/KoltPinger.log
 name="Mia Tester"
@@ -71,23 +60,14 @@ sleep 0.2
 xdotool key --window "$win" alt+s
 desktop_wait_for "! shown $win" 15 || desktop_fail "the window did not go to the tray"
 
-icon=""
-find_icon() {
-    local id
-    for id in $(xdotool search --onlyvisible --class koltpinger 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        if ((WIDTH <= 48 && HEIGHT <= 48)); then icon=$id; return 0; fi
-    done
-    return 1
-}
 # Right-clicks the tray icon and waits for the popup (one more window of ours).
 open_popup() {
     local before
     before=$(xdotool search --onlyvisible --class koltpinger | wc -l)
-    xdotool mousemove --window "$icon" 8 8 click 3
+    xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
     desktop_wait_for '(( $(xdotool search --onlyvisible --class koltpinger | wc -l) > before ))' 5
 }
-desktop_wait_for find_icon 10 || desktop_fail "no tray icon"
+desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
 desktop_wait_for '(( $(ping_lines) >= 2 ))' 30 || desktop_fail "the run wrote no ping lines"
 open_popup || desktop_fail "a right click on the tray icon opened no popup"
 import -window root "$shots/session-tray-popup.png"
@@ -104,7 +84,7 @@ xdotool key --window "$status" alt+b
 desktop_wait_for "! shown $status" 10 || desktop_fail "BACK did not close the status window"
 
 # Restore, from the popup: the main window is back while the run goes on.
-desktop_wait_for find_icon 10 || desktop_fail "the tray icon went away during the run"
+desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "the tray icon went away during the run"
 open_popup || desktop_fail "the popup did not open a second time"
 xdotool key r
 desktop_wait_for "shown $win" 10 || desktop_fail "Restore did not bring the main window back"

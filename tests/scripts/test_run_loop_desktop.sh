@@ -45,19 +45,9 @@ desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&
     desktop_fail "the window did not go to the tray"
 grep -qx 'HumanName=Ann' "$ini" || desktop_fail "the new name was not stored"
 
-# The tray icon: a small window of ours that trayer has taken in.
-icon=""
-find_icon() {
-    local id
-    for id in $(xdotool search --onlyvisible --class koltpinger 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        if ((WIDTH <= 48 && HEIGHT <= 48)); then icon=$id; return 0; fi
-    done
-    return 1
-}
-desktop_wait_for find_icon 10 || desktop_fail "no tray icon"
+desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
 before=$(xdotool search --onlyvisible --class koltpinger | wc -l)
-xdotool mousemove --window "$icon" 8 8 click 3
+xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
 desktop_wait_for '(( $(xdotool search --onlyvisible --class koltpinger | wc -l) > before ))' 5 ||
     desktop_fail "a right click on the tray icon opened no popup"
 import -window root "$shots/tray-popup.png"

@@ -125,9 +125,40 @@ desktop_fail() {
     exit 1
 }
 
-# Empty per-user folders for the program: settings, log, runtime.
+# An empty home and per-user folders for the program: settings, log, runtime.
 desktop_private_folders() {
-    export XDG_CONFIG_HOME=$desktop_work/config XDG_STATE_HOME=$desktop_work/state
-    export XDG_RUNTIME_DIR=$desktop_work/runtime
-    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    export HOME=$desktop_work/home
+    export XDG_CONFIG_HOME=$HOME/config XDG_STATE_HOME=$HOME/state XDG_DATA_HOME=$HOME/data
+    export XDG_CACHE_HOME=$HOME/cache XDG_RUNTIME_DIR=$HOME/runtime
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# Inside the private namespace only: 198.51.100.0/26 answers (it is local)
+# and the rest of 198.51.100.0/24 lies behind a link nobody listens on, so
+# pings there meet answers and time-outs and a run does not end by itself.
+desktop_mixed_targets() {
+    [[ ${KOLT_NET_ISOLATED:-} == 1 ]] || desktop_fail "mixed targets need the private namespace"
+    if ! ip link add kolt-net type veth peer name kolt-peer 2>"$desktop_work/ip.log"; then
+        echo "SKIP: cannot make a private link in the namespace ($(cat "$desktop_work/ip.log"))"
+        exit 77
+    fi
+    ip link set kolt-net up
+    ip link set kolt-peer up
+    ip addr add 198.51.100.254/24 dev kolt-net
+    ip route add local 198.51.100.0/26 dev lo
+}
+
+# Finds the tray icon, a small window of the program's that the tray host
+# has taken in; sets desktop_tray_icon.
+desktop_tray_icon=""
+desktop_find_tray_icon() {
+    local id WIDTH HEIGHT X Y SCREEN WINDOW
+    for id in $(xdotool search --onlyvisible --class koltpinger 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        if ((WIDTH <= 48 && HEIGHT <= 48)); then
+            desktop_tray_icon=$id
+            return 0
+        fi
+    done
+    return 1
 }
