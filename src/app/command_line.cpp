@@ -50,7 +50,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-// Dotted-quad IPv4 in host byte order; exactly four decimal parts 0..255.
+// Dotted-quad IPv4 in host byte order; exactly four decimal numbers, each 0 to 255.
 std::optional<std::uint32_t> ParseIpv4(const std::string& text) {
     const auto parts = Split(text, '.');
     if (parts.size() != 4) return std::nullopt;
