@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,7 +17,41 @@
 #include "ping/system_probe.h"
 #include "status/qt/frm_status.h"
 
+namespace {
+
+// Prints the help or the error; nullopt when the program should go on.
+std::optional<int> AnswerCommandLine(const std::variant<kolt::CommandLine, std::string>& parsed) {
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "koltpinger: " << *error << "\nTry 'koltpinger --help'.\n";
+        return 2;
+    }
+    if (std::get<kolt::CommandLine>(parsed).showHelp) {
+        std::cout << kolt::UsageText();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Qt's own options (-platform, -style, ...) take a single dash; ours two.
+bool MayHoldQtOptions(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-' && a[1] != '-' && a != "-h") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Our own options are read before any window system is touched, so
+    // --help and a bad value answer even without a display.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = kolt::ParseCommandLine(args);
+    const bool onlyOurs = std::holds_alternative<kolt::CommandLine>(parsed) || !MayHoldQtOptions(args);
+    if (onlyOurs) {
+        if (const auto code = AnswerCommandLine(parsed)) return *code;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
     QApplication::setDesktopFileName(QStringLiteral("koltpinger"));
@@ -24,17 +59,12 @@ int main(int argc, char** argv) {
     // the program, never the closing of a last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto parsed = kolt::ParseCommandLine(args);
-    if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "koltpinger: " << *error << "\nTry 'koltpinger --help'.\n";
-        return 2;
+    if (!onlyOurs) {
+        // Qt has taken its own options (-platform, -style, ...) out of argv.
+        parsed = kolt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (const auto code = AnswerCommandLine(parsed)) return *code;
     }
     const auto& commandLine = std::get<kolt::CommandLine>(parsed);
-    if (commandLine.showHelp) {
-        std::cout << kolt::UsageText();
-        return 0;
-    }
 
     kolt::SingleInstance instance;
     if (!instance.BecomePrimary()) return 0;  // the running copy comes to the front
