@@ -11,6 +11,11 @@ StatusGrid::StatusGrid(QWidget* parent) : table_(new QTableWidget(parent)) {
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    // The columns are as narrow as they always were: a share such as
+    // "100.00%" must show whole, not as "100.0...", so no elision and only a
+    // hair of padding inside the cells.
+    table_->setTextElideMode(Qt::ElideNone);
+    table_->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 1px; }"));
     // Rows keep the height they are given, even below the font's height.
     table_->verticalHeader()->setMinimumSectionSize(1);
     table_->horizontalHeader()->setMinimumSectionSize(1);
