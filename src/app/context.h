@@ -35,7 +35,8 @@ struct Context {
 };
 
 // Thrown from a yield once the process is ending, so no code of the
-// interrupted run goes on; caught where the run began.
+// interrupted run goes on; caught where the run began. Not a std::exception,
+// so the failure traps on the way let it pass.
 struct RunAborted {};
 
 // The current local time as "mm/dd/yyyy hh:mm:ss".

@@ -55,8 +55,6 @@ bool CheckConnection(Context& ctx) {
         ctx.view.AppendMessageText("  No");
         ctx.view.AppendMessageText(NoConnectionNotice());
         return false;
-    } catch (const RunAborted&) {
-        throw;
     } catch (const std::exception& e) {
         ctx.view.ShowMessageBox(FailureText("Get message failed: ", e), kAppTitle, mb::kOk);
         return false;

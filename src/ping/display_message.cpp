@@ -39,8 +39,6 @@ void DisplayMessage(Context& ctx, std::string& kind, std::string& title,
         LogLine(ctx, "-" + *message);
         ctx.view.SetMessageText(*message);
         ctx.view.SetMessageBackground(colours::alarm);
-    } catch (const RunAborted&) {
-        throw;
     } catch (const std::exception& e) {
         const std::string error = std::to_string(FailureNumber(e)) + "-" + e.what();
         LogLine(ctx, "-" + error);

@@ -57,8 +57,6 @@ bool PingCycle(Context& ctx) {
         }
         Yield(ctx);
         return true;
-    } catch (const RunAborted&) {
-        throw;
     } catch (const std::exception& e) {
         ctx.view.ShowMessageBox(FailureText("Start failed: ", e), kAppTitle, mb::kOk);
         return false;

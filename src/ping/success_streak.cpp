@@ -25,8 +25,6 @@ bool CheckSuccessStreak(Context& ctx, const std::optional<std::string>& remark) 
             s.connectionDown = false;
         }
         return true;
-    } catch (const RunAborted&) {
-        throw;
     } catch (const std::exception& e) {
         ctx.view.ShowMessageBox(FailureText("Check Status: ", e), kAppTitle, mb::kOk);
         return false;

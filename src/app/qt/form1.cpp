@@ -76,7 +76,7 @@ QString HelpPagePath() {
 }  // namespace
 
 Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* parent)
-    : QMainWindow(parent), services_(services), ctx_{state, *this, services}, hooks_(std::move(hooks)) {
+    : QMainWindow(parent), ctx_{state, *this, services}, hooks_(std::move(hooks)) {
     EnsureResourcesLoaded();
     // One icon for the window and the tray: each icon holds every size decoded.
     const QIcon icon = ApplicationIcon();
@@ -181,7 +181,7 @@ void Form1::SetOuterSize(int widthPx, int heightPx) {
 }
 
 void Form1::RefreshCaption() {
-    setWindowTitle(QString::fromStdString(CaptionText(services_.random)));
+    setWindowTitle(QString::fromStdString(CaptionText(ctx_.svc.random)));
 }
 
 // --- MainView -------------------------------------------------------------
@@ -257,8 +257,6 @@ void Form1::HideToTray() {
 
 void Form1::RemoveTrayIcon() { tray_->hide(); }
 
-bool Form1::TrayIconShown() const { return tray_->isVisible(); }
-
 void Form1::CloseSecondaryWindows() {
     for (QPointer<QDialog>* slot : {&about_, &status_}) {
         if (*slot) {
@@ -310,7 +308,7 @@ void Form1::WaitUntil(Seconds deadline) {
     // Sleep in the event loop until the whole-second clock reaches the
     // deadline; a timer may fire a little early, so look again.
     while (!ctx_.state.unloading) {
-        const std::int64_t remaining = deadline * 1000 - services_.clock.nowMs();
+        const std::int64_t remaining = deadline * 1000 - ctx_.svc.clock.nowMs();
         if (remaining <= 0) break;
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(remaining), Qt::PreciseTimer, &loop, &QEventLoop::quit);

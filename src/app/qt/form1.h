@@ -68,7 +68,6 @@ public:
     // For tests and the single-instance channel.
     std::string MessageText() const;
     Rgb StatusColour() const { return statusColour_; }
-    bool TrayIconShown() const;
     QMenu* TrayMenu() const { return popup_; }
     void BringToFront();
 
@@ -97,7 +96,6 @@ private:
     QRect ScreenRect() const;
     void ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal);
 
-    Services& services_;
     Context ctx_;
     Form1Hooks hooks_;
     Rgb statusColour_{};
