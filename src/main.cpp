@@ -1,5 +1,8 @@
 // Kolt Ruduzo: keeps an idle internet connection from being dropped.
 #include <QApplication>
+#include <QTimer>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,6 +33,17 @@ std::optional<int> AnswerCommandLine(const std::variant<kolt::CommandLine, std::
         return 0;
     }
     return std::nullopt;
+}
+
+// Test-only: KOLTPINGER_TEST_MINUTE_SECONDS shortens the minute of the
+// "Resume When Back" back-off so the desktop tests see a resume cycle in
+// seconds. Not for users; not in --help.
+std::int64_t ResumeMinuteSeconds() {
+    const char* value = std::getenv("KOLTPINGER_TEST_MINUTE_SECONDS");
+    if (value == nullptr) return 60;
+    char* end = nullptr;
+    const long seconds = std::strtol(value, &end, 10);
+    return end != value && *end == '\0' && seconds >= 1 && seconds <= 60 ? seconds : 60;
 }
 
 // Qt's own options (-platform, -style, ...) take a single dash; ours two.
@@ -64,7 +78,8 @@ int main(int argc, char** argv) {
         parsed = kolt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (const auto code = AnswerCommandLine(parsed)) return *code;
     }
-    const auto& commandLine = std::get<kolt::CommandLine>(parsed);
+    auto& commandLine = std::get<kolt::CommandLine>(parsed);
+    commandLine.options.resumeMinuteSeconds = ResumeMinuteSeconds();
 
     kolt::SingleInstance instance;
     if (!instance.BecomePrimary()) return 0;  // the running copy comes to the front
@@ -103,5 +118,8 @@ int main(int argc, char** argv) {
 
     mainWindow.Form_Load();
     mainWindow.show();
+    // --start: Start is pressed once the window has loaded and is shown, as
+    // by the user, from the event loop.
+    if (commandLine.pressStart) QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.btnStart_Click(); });
     return app.exec();
 }

@@ -45,6 +45,22 @@ struct WebHostSlot {
     std::string hostName;
 };
 
+// The latest ping of a run, for the tray icon and its tooltip.
+struct PingRecord {
+    Seconds at = 0;
+    std::string address;
+    std::string remark;
+    bool answered = false;  // the address sent an echo reply
+};
+
+// Where the waiting of "Resume When Back" stands. `step` indexes the
+// back-off delays; `resumedAt` is when the latest run started by itself.
+struct ResumeSchedule {
+    int step = 0;
+    std::optional<Seconds> nextCheck;
+    std::optional<Seconds> resumedAt;
+};
+
 inline constexpr int kTallySlots = 41;
 inline constexpr int kWebHostSlots = 19;
 inline constexpr int kQuipSlots = 407;
@@ -71,6 +87,11 @@ struct AppState {
     bool runInProgress = false;       // a Start is being served (re-entry is ignored)
     bool accessNoticeShown = false;   // the "no right to send ICMP" notice was given
     bool unloading = false;      // the process is ending: no run code may continue
+
+    std::optional<PingRecord> lastPing;  // of the current run; none before its first ping
+    std::int32_t pingsSinceStart = 0;
+    bool resumeWhenBack = false;  // the option, as stored in the settings file
+    ResumeSchedule resume;
 };
 
 }  // namespace kolt

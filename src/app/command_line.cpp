@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/start_at_login.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -123,6 +125,11 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
             result.showHelp = true;
             continue;
         }
+        if (name == kStartOption) {
+            if (value) return std::string(kStartOption) + " takes no value";
+            result.pressStart = true;
+            continue;
+        }
         if (name != kWebHostOption && name != kTargetsOption)
             return "unknown argument " + Shown(args[i]);
         if (!value) {
@@ -151,13 +158,14 @@ std::string UsageText() {
            "comments on every answer, and checks over HTTP now and then that the\n"
            "connection is still there.\n"
            "\n"
-           "Options (both off by default):\n"
+           "Options (all off by default):\n"
            "  --web-host HOST[:PORT]  check the connection by opening http://HOST[:PORT]\n"
            "                          instead of the built-in list of web sites;\n"
            "                          may be given more than once\n"
            "  --targets CIDR          draw the addresses to ping from this IPv4 range,\n"
            "                          for example 127.0.0.0/8, instead of from the\n"
            "                          whole internet\n"
+           "  --start                 press Start as soon as the window has loaded\n"
            "  -h, --help              show this text and exit\n";
 }
 

@@ -1,4 +1,4 @@
-// The program's command-line options. Both are off by default; they exist
+// The program's command-line options. All are off by default; they exist
 // for networks without a public web and for testing the real program.
 //
 // QApplication takes its own arguments (-platform, -style, ...) out of argv
@@ -17,6 +17,7 @@ namespace kolt {
 struct CommandLine {
     RunOptions options;
     bool showHelp = false;
+    bool pressStart = false;  // --start: press Start once the window has loaded
 };
 
 // The options, or a one-line error text naming the offending argument
@@ -26,6 +27,8 @@ struct CommandLine {
 //                           PORT 1..65535
 //   --targets CIDR          a.b.c.d/len with len 0..32, at most once; the
 //                           host bits are cleared
+//   --start                 press Start once the window has loaded (the
+//                           start-at-login entry uses it)
 //   --help, -h
 // Both value options also take the form --option=value.
 std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args);

@@ -26,6 +26,10 @@ struct RunOptions {
     std::vector<std::string> webHosts;
     // Random targets are drawn inside this range instead of everywhere.
     std::optional<TargetRange> targets;
+    // Length of the back-off's minute for "Resume When Back". Only the
+    // desktop tests shorten it (KOLTPINGER_TEST_MINUTE_SECONDS), so a
+    // resume cycle can be seen without waiting minutes.
+    std::int64_t resumeMinuteSeconds = 60;
 };
 
 }  // namespace kolt

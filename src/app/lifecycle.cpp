@@ -1,5 +1,6 @@
 #include "app/lifecycle.h"
 
+#include "app/resume.h"
 #include "app/settings_file.h"
 #include "connect/web_hosts.h"
 #include "ping/tally.h"
@@ -29,6 +30,7 @@ void FormLoad(Context& ctx) {
     } else {
         ctx.view.SetNameText(s.humanName);
     }
+    s.resumeWhenBack = ReadResumeWhenBack(ctx.svc.settingsPath);
     ctx.view.SetStatusColour(colours::idle);
     InitWebHosts(s, ctx.svc.clock, ctx.svc.options.webHosts);
 }
@@ -60,6 +62,7 @@ void btnExit_Click(Context& ctx) {
 void Form_Unload(Context& ctx) {
     if (ctx.state.unloading) return;
     LogLine(ctx, "-User ended the pinger process");
+    StopResumeWaiting(ctx);
     ctx.view.RemoveTrayIcon();
     ctx.view.CloseSecondaryWindows();
     ctx.state.unloading = true;

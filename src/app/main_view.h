@@ -2,6 +2,7 @@
 // tests implement it with a recording fake.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,25 @@ inline constexpr int kCancel = 2;
 inline constexpr int kYes = 6;
 inline constexpr int kNo = 7;
 }  // namespace answer
+
+// What the tray icon shows while a run is in the tray: the same icon shape,
+// the state by colour or badge.
+enum class TrayState {
+    Pinging,     // no ping answered or missed yet in this run
+    Checking,    // the connection check is asking a web site (the navy phase)
+    Answered,    // the last ping was answered
+    Unanswered,  // the last ping got no answer
+};
+
+// The tray icon's state and the pieces of its tooltip (see TrayTooltip).
+struct TrayStatus {
+    TrayState state = TrayState::Pinging;
+    bool hasLastPing = false;
+    std::string lastTime;     // "hh:mm:ss" with the locale's separator
+    std::string lastAddress;
+    std::string lastRemark;
+    std::int32_t pings = 0;   // since Start
+};
 
 class MainView {
 public:
@@ -78,6 +98,25 @@ public:
 
     // Ends the process: every loop stops, no window remains.
     virtual void EndProcess() = 0;
+
+    // --- Keeping the user informed. A front end that lacks one of these
+    // keeps the default, which does nothing; the program then behaves as
+    // it did before these existed.
+
+    // The tray icon's state and tooltip; called whenever they change, also
+    // while the icon is not shown (the next trip to the tray shows them).
+    virtual void ShowTrayStatus(const TrayStatus& /*status*/) {}
+    // True while the main window is shown and is the active window: the
+    // user sees it, so no desktop notice is needed.
+    virtual bool MainWindowInFront() const { return false; }
+    // A notice on the desktop (Linux: the notification service; Windows:
+    // the tray balloon); nothing when the desktop offers none.
+    virtual void ShowDesktopNotice(const std::string& /*summary*/, const std::string& /*body*/) {}
+    // One timer for "Resume When Back": call ResumeCheckDue when the clock
+    // reaches `at` (whole seconds). A new call replaces the earlier one.
+    // Must not use the processor while waiting.
+    virtual void ScheduleResumeCheck(Seconds /*at*/) {}
+    virtual void CancelResumeCheck() {}
 };
 
 }  // namespace kolt

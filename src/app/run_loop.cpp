@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "app/failure_text.h"
+#include "app/resume.h"
 #include "app/settings_file.h"
+#include "app/tray_status.h"
 #include "connect/connection_check.h"
 #include "ping/ping_cycle.h"
 #include "remarks/quips.h"
@@ -28,7 +30,7 @@ void ShowEndOfRun(Context& ctx) {
     ctx.view.AppendMessageText(NoConnectionNotice());
 }
 
-void Run(Context& ctx) {
+RunEnd Run(Context& ctx, StartKind kind, bool windowWasInFront) {
     AppState& s = ctx.state;
     s.started = true;
     SettleName(ctx);
@@ -39,26 +41,41 @@ void Run(Context& ctx) {
     ctx.view.SetStartEnabled(false);
     s.connectionDown = false;
     s.streakPos = 0;
+    s.lastPing.reset();
+    s.pingsSinceStart = 0;
     Seconds lastCheck = ctx.svc.clock.now();
-    if (!CheckConnection(ctx)) return;
+    if (!CheckConnection(ctx)) return RunEnd::FirstCheckFailed;
 
+    ShowTray(ctx);
     MinimizeToTray(ctx);
     s.startTime = ctx.svc.clock.now();
     ctx.view.SetStatusColour(colours::running);
     ctx.view.SetMessageText(Timestamp(ctx) + "-Started");
+    if (kind == StartKind::Resume) AfterRunResumed(ctx, windowWasInFront);
 
+    LossReason reason = LossReason::SuccessStreak;
     while (!s.connectionDown) {
         if (!ctx.view.MessageBackgroundIsSystem()) ctx.view.SetMessageBackground(std::nullopt);
         SwitchLoggingOn(ctx);
         const int waitSeconds = DrawWhole(ctx.svc.random, 7);
         if (lastCheck + kRecheckAfter < ctx.svc.clock.now()) {
             lastCheck = ctx.svc.clock.now();
-            if (!CheckConnection(ctx)) break;
+            ShowTray(ctx, true);
+            if (!CheckConnection(ctx)) {
+                reason = LossReason::CheckFailed;
+                break;
+            }
+            ShowTray(ctx);
         }
         WaitSeconds(ctx, waitSeconds);
         PingCycle(ctx);
+        ShowTray(ctx);
     }
-    if (s.connectionDown) ShowEndOfRun(ctx);
+    if (!s.connectionDown) return RunEnd::Other;
+    const bool inFront = ctx.view.MainWindowInFront();
+    ShowEndOfRun(ctx);
+    AfterRunLost(ctx, reason, inFront);
+    return RunEnd::ConnectionLost;
 }
 
 }  // namespace
@@ -77,20 +94,27 @@ void MinimizeToTray(Context& ctx) {
     ctx.view.CloseSecondaryWindows();
 }
 
-void btnStart_Click(Context& ctx) {
-    if (ctx.state.runInProgress || ctx.state.unloading) return;
+void btnStart_Click(Context& ctx) { StartRun(ctx, StartKind::User); }
+
+RunEnd StartRun(Context& ctx, StartKind kind) {
+    if (ctx.state.runInProgress || ctx.state.unloading) return RunEnd::NotStarted;
+    // Judged before anything changes: the check shows the window in navy.
+    const bool windowWasInFront = ctx.view.MainWindowInFront();
+    if (kind == StartKind::User) StopResumeWaiting(ctx);
     ctx.state.runInProgress = true;
+    RunEnd end = RunEnd::Other;
     try {
-        Run(ctx);
+        end = Run(ctx, kind, windowWasInFront);
     } catch (const RunAborted&) {
         // The process is ending: nothing of this run may go on.
         ctx.state.runInProgress = false;
-        return;
+        return RunEnd::NotStarted;
     } catch (const std::exception& e) {
         ctx.view.ShowMessageBox(FailureText("Start failed: ", e), kAppTitle, mb::kOk);
     }
     ctx.state.runInProgress = false;
     ctx.view.SetStartEnabled(true);
+    return end;
 }
 
 }  // namespace kolt

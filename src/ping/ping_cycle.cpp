@@ -48,6 +48,8 @@ bool PingCycle(Context& ctx) {
         RecordResult(s, remark);
         CheckSuccessStreak(ctx, remark);
         ctx.view.PrependMessageLine(WithRemark(Timestamp(ctx) + " - " + s.currentTarget, remark));
+        s.lastPing = PingRecord{ctx.svc.clock.now(), s.currentTarget, remark, status == ipstatus::kSuccess};
+        ++s.pingsSinceStart;
         LogLine(ctx, WithRemark("- " + s.currentTarget, remark));
 
         Yield(ctx);

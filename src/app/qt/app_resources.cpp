@@ -22,4 +22,21 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
+QIcon TrayStateIcon(TrayState state) {
+    const char* name = nullptr;
+    switch (state) {
+        case TrayState::Pinging: return ApplicationIcon();
+        case TrayState::Checking: name = "checking"; break;
+        case TrayState::Answered: name = "answered"; break;
+        case TrayState::Unanswered: name = "unanswered"; break;
+    }
+    EnsureResourcesLoaded();
+    QIcon icon;
+    for (const int size : {16, 22, 32, 48, 64}) {
+        icon.addFile(QStringLiteral(":/icons/koltpinger-%1-%2.png").arg(QLatin1String(name)).arg(size),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
 }  // namespace kolt

@@ -20,13 +20,18 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 
 #include "app/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/qt/app_resources.h"
+#include "app/qt/desktop_notifier.h"
 #include "app/qt/pinged_box.h"
+#include "app/resume.h"
 #include "app/run_loop.h"
+#include "app/start_at_login.h"
+#include "app/tray_status.h"
 #include "app/twips.h"
 #include "remarks/qt/system_menu_qt.h"
 #include "remarks/system_menu.h"
@@ -87,6 +92,15 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(QStringLiteral("Pinging"));
     tray_->setContextMenu(popup_);
+    notifier_ = hooks_.makeNotifier ? hooks_.makeNotifier(tray_) : MakeDesktopNotifier(tray_);
+    startAtLogin_ = hooks_.makeStartAtLogin
+                        ? hooks_.makeStartAtLogin()
+                        : MakeStartAtLogin(QCoreApplication::applicationFilePath().toStdString());
+    // Waiting for the next check is a timer: no processor time until it fires.
+    resumeTimer_ = new QTimer(this);
+    resumeTimer_->setSingleShot(true);
+    connect(resumeTimer_, &QTimer::timeout, this, &Form1::ResumeTimerFired);
+    RefreshStartAtLoginMark();
     RefreshCaption();
 }
 
@@ -134,7 +148,19 @@ void Form1::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnufile"));
     file->addAction(QStringLiteral("&Start"), this, &Form1::btnStart_Click)->setObjectName("mnustart");
+    file->addSeparator();
+    mnuStartAtLogin_ = file->addAction(QStringLiteral("Start at &Login"));
+    mnuStartAtLogin_->setObjectName(QStringLiteral("mnuStartAtLogin"));
+    mnuStartAtLogin_->setCheckable(true);
+    connect(mnuStartAtLogin_, &QAction::triggered, this, &Form1::mnuStartAtLogin_Click);
+    mnuResumeWhenBack_ = file->addAction(QStringLiteral("&Resume When Back"));
+    mnuResumeWhenBack_->setObjectName(QStringLiteral("mnuResumeWhenBack"));
+    mnuResumeWhenBack_->setCheckable(true);
+    connect(mnuResumeWhenBack_, &QAction::triggered, this, &Form1::mnuResumeWhenBack_Click);
+    file->addSeparator();
     file->addAction(QStringLiteral("E&XIT"), this, &Form1::btnExit_Click)->setObjectName("mnuexit");
+    // The entry may be added or removed outside the program: look each time.
+    connect(file, &QMenu::aboutToShow, this, &Form1::RefreshStartAtLoginMark);
 
     QMenu* status = menuBar()->addMenu(QStringLiteral("S&Tatus"));
     status->setObjectName(QStringLiteral("mnuStatus"));
@@ -158,6 +184,7 @@ void Form1::Form_Load() {
     try {
         TrimSystemMenu(this, kMainWindowTrim);
         FormLoad(ctx_);
+        mnuResumeWhenBack_->setChecked(ctx_.state.resumeWhenBack);
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
         const QRect screen = ScreenRect();
         const Placement at = LoadPlacement(screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel,
@@ -325,6 +352,52 @@ void Form1::EndProcess() {
         QCoreApplication::exit(0);
     }
 }
+
+void Form1::ShowTrayStatus(const TrayStatus& status) {
+    tray_->setIcon(TrayStateIcon(status.state));
+    tray_->setToolTip(QString::fromStdString(TrayTooltip(status, kTrayTooltipChars)));
+}
+
+bool Form1::MainWindowInFront() const { return isVisible() && !isMinimized() && isActiveWindow(); }
+
+void Form1::ShowDesktopNotice(const std::string& summary, const std::string& body) {
+    if (notifier_) notifier_->Notify(QString::fromStdString(summary), QString::fromStdString(body));
+}
+
+void Form1::ScheduleResumeCheck(Seconds at) {
+    const std::int64_t ms = at * 1000 - ctx_.svc.clock.nowMs();
+    resumeTimer_->start(static_cast<int>(std::clamp<std::int64_t>(ms, 0, 24 * 3600 * 1000)));
+}
+
+void Form1::CancelResumeCheck() { resumeTimer_->stop(); }
+
+bool Form1::ResumeCheckScheduled() const { return resumeTimer_->isActive(); }
+
+void Form1::ResumeTimerFired() {
+    // A modal window (a message box, the About box, the status window) is
+    // waiting for the user; a run started under it would go on inside its
+    // event loop. Look again a little later.
+    if (QApplication::activeModalWidget() != nullptr) {
+        resumeTimer_->start(5000);
+        return;
+    }
+    ResumeCheckDue(ctx_);
+}
+
+void Form1::RefreshStartAtLoginMark() {
+    if (startAtLogin_) mnuStartAtLogin_->setChecked(startAtLogin_->IsOn());
+}
+
+void Form1::mnuStartAtLogin_Click(bool checked) {
+    if (startAtLogin_ && !startAtLogin_->Set(checked)) {
+        ShowMessageBox(checked ? "Kolt Ruduzo could not be set to start at login."
+                               : "Kolt Ruduzo could not be kept from starting at login.",
+                       kAppTitle, mb::kOk | mb::kIconExclamation);
+    }
+    RefreshStartAtLoginMark();  // the mark shows what is there, not what was asked
+}
+
+void Form1::mnuResumeWhenBack_Click(bool checked) { SetResumeWhenBack(ctx_, checked); }
 
 void Form1::BringToFront() {
     if (isMinimized()) showNormal();

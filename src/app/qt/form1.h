@@ -16,10 +16,13 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace kolt {
 
+class DesktopNotifier;
 class PingedBox;
+class StartAtLogin;
 
 // What the window needs from outside that tests replace.
 struct Form1Hooks {
@@ -29,6 +32,10 @@ struct Form1Hooks {
     std::function<QDialog*(QWidget* parent)> makeAboutBox;      // may stay empty
     bool useTray = true;  // false: behave as on a desktop without a tray
     std::function<void(Seconds deadline)> waitUntil;  // default: the event loop and the clock
+    // Default: the system's own (autostart entry, Run key) for this program.
+    std::function<std::unique_ptr<StartAtLogin>()> makeStartAtLogin;
+    // Default: the desktop's notification service.
+    std::function<std::unique_ptr<DesktopNotifier>(QSystemTrayIcon* tray)> makeNotifier;
 };
 
 class Form1 : public QMainWindow, public MainView {
@@ -64,11 +71,18 @@ public:
     void ProcessEvents() override;
     void WaitUntil(Seconds deadline) override;
     void EndProcess() override;
+    void ShowTrayStatus(const TrayStatus& status) override;
+    bool MainWindowInFront() const override;
+    void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
+    void ScheduleResumeCheck(Seconds at) override;
+    void CancelResumeCheck() override;
 
     // For tests and the single-instance channel.
     std::string MessageText() const;
     Rgb StatusColour() const { return statusColour_; }
     QMenu* TrayMenu() const { return popup_; }
+    QSystemTrayIcon* TrayIcon() const { return tray_; }
+    bool ResumeCheckScheduled() const;
     void BringToFront();
 
 public slots:
@@ -79,6 +93,8 @@ public slots:
     void mnupoprestore_Click();
     void mnupopend_Click();
     void mnuabout_Click();
+    void mnuStartAtLogin_Click(bool checked);
+    void mnuResumeWhenBack_Click(bool checked);
     void OpenHelp();
 
 protected:
@@ -94,6 +110,8 @@ private:
     void Form_Resize();
     void SetOuterSize(int widthPx, int heightPx);
     QRect ScreenRect() const;
+    void RefreshStartAtLoginMark();
+    void ResumeTimerFired();
     void ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal);
 
     Context ctx_;
@@ -109,6 +127,11 @@ private:
     QLineEdit* ctlHumanName_ = nullptr;
     QMenu* popup_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
+    QAction* mnuStartAtLogin_ = nullptr;
+    QAction* mnuResumeWhenBack_ = nullptr;
+    QTimer* resumeTimer_ = nullptr;
+    std::unique_ptr<StartAtLogin> startAtLogin_;
+    std::unique_ptr<DesktopNotifier> notifier_;
     QPointer<QDialog> status_;
     QPointer<QDialog> about_;
 };

@@ -1,0 +1,24 @@
+// Notices on the desktop, outside the main window. One implementation per
+// system (linux/: the freedesktop notification service over D-Bus;
+// windows/: the tray icon's balloon).
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace kolt {
+
+class DesktopNotifier {
+public:
+    virtual ~DesktopNotifier() = default;
+    // Shows the notice when the desktop has a place for it; otherwise
+    // nothing happens. Never waits for the desktop.
+    virtual void Notify(const QString& summary, const QString& body) = 0;
+};
+
+// `tray` is the program's tray icon, for systems whose notices come from it.
+std::unique_ptr<DesktopNotifier> MakeDesktopNotifier(QSystemTrayIcon* tray);
+
+}  // namespace kolt

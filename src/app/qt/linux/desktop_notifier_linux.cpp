@@ -1,0 +1,55 @@
+// Linux: the desktop's notification service (org.freedesktop.Notifications
+// on the session bus), which every common desktop and many tray hosts run.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+#include "app/qt/desktop_notifier.h"
+
+namespace kolt {
+
+namespace {
+
+constexpr const char* kService = "org.freedesktop.Notifications";
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+
+class FreedesktopNotifier final : public DesktopNotifier {
+public:
+    void Notify(const QString& summary, const QString& body) override {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) return;  // no session bus: the window is all there is
+        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                                           QLatin1String(kService), QStringLiteral("Notify"));
+        // app_name, replaces_id, app_icon, summary, body, actions, hints,
+        // expire_timeout (-1: the service's own default).
+        call << QStringLiteral("Kolt Ruduzo") << *lastId_ << QStringLiteral("koltpinger") << summary << body
+             << QStringList() << QVariantMap() << qint32(-1);
+        // Asynchronous, so a slow or stuck service never holds up the
+        // window; a bus without the service answers with an error, which is
+        // dropped: there is then nothing beyond the window, as before.
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                         [lastId = lastId_](QDBusPendingCallWatcher* w) {
+                             const QDBusPendingReply<quint32> reply = *w;
+                             // The next notice replaces this one instead of piling up.
+                             if (reply.isValid()) *lastId = reply.value();
+                             w->deleteLater();
+                         });
+    }
+
+private:
+    // Shared with the pending replies, which may come after this is gone.
+    std::shared_ptr<quint32> lastId_ = std::make_shared<quint32>(0);
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopNotifier> MakeDesktopNotifier(QSystemTrayIcon* /*tray*/) {
+    return std::make_unique<FreedesktopNotifier>();
+}
+
+}  // namespace kolt

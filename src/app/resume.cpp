@@ -1,0 +1,88 @@
+#include "app/resume.h"
+
+#include "app/resume_backoff.h"
+#include "app/run_loop.h"
+#include "app/settings_file.h"
+
+namespace kolt {
+
+namespace {
+
+std::string TwoDigits(int n) {
+    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+Seconds Minute(const Context& ctx) { return ctx.svc.options.resumeMinuteSeconds; }
+
+void Schedule(Context& ctx, Seconds at) {
+    ctx.view.AppendMessageText("\r\n" + NextCheckLine(ctx, at));
+    ctx.view.ScheduleResumeCheck(at);
+}
+
+}  // namespace
+
+bool ReadResumeWhenBack(const std::string& settingsPath) {
+    return ReadIniValue(settingsPath, kSettingsSection, kResumeKey) == "1";
+}
+
+void SetResumeWhenBack(Context& ctx, bool on) {
+    const bool wasWaiting = ctx.state.resume.nextCheck.has_value();
+    ctx.state.resumeWhenBack = on;
+    WriteIniValue(ctx.svc.settingsPath, kSettingsSection, kResumeKey, on ? "1" : "0");
+    if (on) return;
+    StopResumeWaiting(ctx);
+    // The window still says when the next check would come: take that back.
+    if (wasWaiting) ctx.view.AppendMessageText(std::string("\r\n") + kResumeOffLine);
+}
+
+std::string NextCheckLine(const Context& ctx, Seconds at) {
+    const LocalDateTime t = ctx.svc.clock.local(at);
+    const std::string& sep = ctx.svc.separators.time;
+    return "The connection will be checked again at " + TwoDigits(t.hour) + sep + TwoDigits(t.minute) + sep +
+           TwoDigits(t.second) + ".";
+}
+
+std::string LostNoticeBody(LossReason reason) {
+    switch (reason) {
+        case LossReason::CheckFailed:
+            return "The connection check reached no web site, so pinging has stopped.";
+        case LossReason::SuccessStreak:
+            break;
+    }
+    return "5 successful pings in a row usually means the connection has been terminated, "
+           "so pinging has stopped.";
+}
+
+void AfterRunLost(Context& ctx, LossReason reason, bool windowWasInFront) {
+    std::string body = LostNoticeBody(reason);
+    if (ctx.state.resumeWhenBack) {
+        const Seconds at = ScheduleAfterRunLost(ctx.state.resume, ctx.svc.clock.now(), Minute(ctx));
+        Schedule(ctx, at);
+        body += "\n" + NextCheckLine(ctx, at);
+    }
+    if (!windowWasInFront) ctx.view.ShowDesktopNotice(kLostSummary, body);
+}
+
+void AfterRunResumed(Context& ctx, bool windowWasInFront) {
+    NoteResumed(ctx.state.resume, ctx.svc.clock.now());
+    if (!windowWasInFront) ctx.view.ShowDesktopNotice(kBackSummary, kBackNoticeBody);
+}
+
+void ResumeCheckDue(Context& ctx) {
+    AppState& s = ctx.state;
+    if (!s.resumeWhenBack || s.unloading || s.runInProgress || !s.resume.nextCheck) return;
+    if (ctx.svc.clock.now() < *s.resume.nextCheck) {
+        ctx.view.ScheduleResumeCheck(*s.resume.nextCheck);  // a timer that fired early
+        return;
+    }
+    s.resume.nextCheck.reset();
+    if (StartRun(ctx, StartKind::Resume) == RunEnd::FirstCheckFailed && s.resumeWhenBack && !s.unloading)
+        Schedule(ctx, ScheduleAfterFailedCheck(s.resume, ctx.svc.clock.now(), Minute(ctx)));
+}
+
+void StopResumeWaiting(Context& ctx) {
+    StopWaiting(ctx.state.resume);
+    ctx.view.CancelResumeCheck();
+}
+
+}  // namespace kolt
