@@ -2,7 +2,7 @@
 
 #include "app/resume_backoff.h"
 #include "app/run_loop.h"
-#include "app/settings_file.h"
+#include "app/base/settings_file.h"
 
 namespace kolt {
 

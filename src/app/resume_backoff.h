@@ -3,7 +3,7 @@
 // 10 minutes, so a line that stays down costs one web request in ten minutes.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 namespace kolt {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/failure_text.h"
+#include "app/base/failure_text.h"
+#include "app/base/settings_file.h"
 #include "app/resume.h"
-#include "app/settings_file.h"
 #include "app/tray_status.h"
 #include "connect/connection_check.h"
 #include "ping/ping_cycle.h"

@@ -1,5 +1,7 @@
 #include "app/tray_status.h"
 
+#include "app/base/text.h"
+
 namespace kolt {
 
 namespace {
@@ -8,18 +10,6 @@ std::size_t CharCount(const std::string& text) {
     std::size_t n = 0;
     for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     return n;
-}
-
-// The first `limit` characters of UTF-8 text, never cutting a character.
-std::string FirstChars(const std::string& text, std::size_t limit) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == limit) return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
 }
 
 std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); }
@@ -57,13 +47,13 @@ std::string TrayTooltip(const TrayStatus& status, std::size_t maxChars) {
         if (CharCount(line) > room) {
             const std::string ellipsis = "...";
             line = room > CharCount(head) + 3 + ellipsis.size()
-                       ? FirstChars(line, room - ellipsis.size()) + ellipsis
-                       : FirstChars(head, room);
+                       ? CutToChars(line, room - ellipsis.size()) + ellipsis
+                       : CutToChars(head, room);
         }
         if (!line.empty()) text += "\n" + line;
     }
     text += "\n" + count;
-    return FirstChars(text, maxChars);
+    return CutToChars(text, maxChars);
 }
 
 void ShowTray(Context& ctx, bool checking) { ctx.view.ShowTrayStatus(CurrentTrayStatus(ctx, checking)); }

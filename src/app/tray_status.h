@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 namespace kolt {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/platform.h"
+#include "app/base/platform.h"
 #include "app/start_at_login.h"
 
 namespace kolt {

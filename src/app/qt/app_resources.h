@@ -4,7 +4,7 @@
 
 #include <QIcon>
 
-#include "app/main_view.h"
+#include "app/base/main_view.h"
 
 namespace kolt {
 

@@ -23,16 +23,16 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/failure_text.h"
+#include "app/base/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/qt/app_resources.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/qt/pinged_box.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
+#include "app/base/twips.h"
 #include "app/start_at_login.h"
 #include "app/tray_status.h"
-#include "app/twips.h"
 #include "remarks/qt/system_menu_qt.h"
 #include "remarks/system_menu.h"
 
