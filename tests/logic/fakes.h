@@ -175,6 +175,22 @@ public:
     }
     void EndProcess() override { ended = true; }
 
+    std::vector<TrayStatus> trayStatuses;
+    bool inFront = false;
+    struct Notice {
+        std::string summary;
+        std::string body;
+    };
+    std::vector<Notice> notices;
+    std::optional<Seconds> resumeCheckAt;  // the armed timer, if any
+    void ShowTrayStatus(const TrayStatus& s) override { trayStatuses.push_back(s); }
+    bool MainWindowInFront() const override { return inFront; }
+    void ShowDesktopNotice(const std::string& summary, const std::string& body) override {
+        notices.push_back({summary, body});
+    }
+    void ScheduleResumeCheck(Seconds at) override { resumeCheckAt = at; }
+    void CancelResumeCheck() override { resumeCheckAt.reset(); }
+
 private:
     FakeClock& clock_;
 };

@@ -12,6 +12,7 @@ struct Accepted {
     std::vector<std::string> webHosts;
     std::optional<std::pair<std::uint32_t, int>> targets;  // network, prefix
     bool help = false;
+    bool start = false;
 };
 
 constexpr std::uint32_t Ip(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -27,6 +28,7 @@ TEST_P(CommandLineAccepts, Options) {
     const auto& line = std::get<CommandLine>(parsed);
     EXPECT_EQ(line.options.webHosts, c.webHosts);
     EXPECT_EQ(line.showHelp, c.help);
+    EXPECT_EQ(line.pressStart, c.start);
     ASSERT_EQ(line.options.targets.has_value(), c.targets.has_value());
     if (c.targets) {
         EXPECT_EQ(line.options.targets->network, c.targets->first);
@@ -47,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"--targets", "255.255.255.255/0"}, {}, std::pair{0u, 0}},
         Accepted{{"--targets", "203.0.113.7/32"}, {}, std::pair{Ip(203, 0, 113, 7), 32}},
         Accepted{{"-h"}, {}, std::nullopt, true},
+        Accepted{{"--start"}, {}, std::nullopt, false, true},
+        Accepted{{"--targets", "127.0.0.0/8", "--start"}, {}, std::pair{Ip(127, 0, 0, 0), 8}, false, true},
         Accepted{{"--targets", "127.0.0.0/8", "--help", "--web-host", "a.b"},
                  {"a.b"}, std::pair{Ip(127, 0, 0, 0), 8}, true}));
 
@@ -71,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--verbose"}, "unknown argument \"--verbose\""},
         Rejected{{"stray"}, "unknown argument \"stray\""},
         Rejected{{"--help=yes"}, "unknown argument"},
+        Rejected{{"--start=1"}, "--start takes no value"},
         Rejected{{"--web-host"}, "--web-host needs a value"},
         Rejected{{"--targets"}, "--targets needs a value"},
         Rejected{{"--web-host", ""}, "\"\" is not a host name"},
@@ -101,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--targets", "1.2.3.4/8", "--targets", "1.2.3.4/8"}, "only once"},
         Rejected{{"--web-host", "ok", "--bogus"}, "unknown argument \"--bogus\""}));
 
-TEST(CommandLineUsage, NamesBothOptionsAndWhatTheProgramDoes) {
+TEST(CommandLineUsage, NamesEveryOptionAndWhatTheProgramDoes) {
     const std::string usage = UsageText();
-    for (const char* part : {"--web-host HOST[:PORT]", "--targets CIDR", "--help", "off by default", "ping"})
+    for (const char* part : {"--web-host HOST[:PORT]", "--targets CIDR", "--start", "--help", "off by default", "ping"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

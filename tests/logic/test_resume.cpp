@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/base/settings_file.h"
+#include "app/lifecycle.h"
+#include "app/resume.h"
+#include "app/resume_backoff.h"
+#include "app/run_loop.h"
+#include "connect/web_hosts.h"
+#include "fakes.h"
+
+namespace kolt::test {
+namespace {
+
+TEST(ResumeBackoff, ChecksAfterOneTwoFourEightThenEveryTenMinutes) {
+    for (const Seconds minute : {Seconds{60}, Seconds{2}}) {
+        ResumeSchedule schedule;
+        Seconds now = 1000;
+        std::vector<Seconds> delays{ScheduleAfterRunLost(schedule, now, minute) - now};
+        for (int i = 0; i < 6; ++i) {
+            now = *schedule.nextCheck;
+            delays.push_back(ScheduleAfterFailedCheck(schedule, now, minute) - now);
+        }
+        const std::vector<Seconds> minutes{1, 2, 4, 8, 10, 10, 10};
+        ASSERT_EQ(delays.size(), minutes.size());
+        for (std::size_t i = 0; i < delays.size(); ++i) EXPECT_EQ(delays[i], minutes[i] * minute) << i;
+    }
+}
+
+// A run that lasts starts the back-off afresh; one that ends within a
+// minute of starting by itself goes on with the next longer delay.
+TEST(ResumeBackoff, ResetsAfterARunThatLastedAndDoublesAfterOneThatEndedAtOnce) {
+    constexpr Seconds minute = 60;
+    struct Case {
+        const char* name;
+        Seconds runLasted;  // from the resume to the next loss
+        std::vector<Seconds> delaysInMinutes;
+    };
+    const std::vector<Case> cases{
+        {"ends at once every time", 30, {1, 2, 4, 8, 10, 10}},
+        {"ends just before a minute", 59, {1, 2, 4, 8, 10, 10}},
+        {"lasts a minute", 60, {1, 1, 1, 1, 1, 1}},
+        {"lasts an hour", 3600, {1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        ResumeSchedule schedule;
+        Seconds now = 5000;
+        std::vector<Seconds> delays;
+        for (std::size_t i = 0; i < c.delaysInMinutes.size(); ++i) {
+            const Seconds at = ScheduleAfterRunLost(schedule, now, minute);
+            delays.push_back((at - now) / minute);
+            NoteResumed(schedule, at);  // the check at `at` succeeds
+            EXPECT_FALSE(schedule.nextCheck) << c.name;
+            now = at + c.runLasted;
+        }
+        EXPECT_EQ(delays, c.delaysInMinutes) << c.name;
+    }
+}
+
+TEST(ResumeBackoff, StoppingForgetsEverything) {
+    ResumeSchedule schedule;
+    ScheduleAfterRunLost(schedule, 100, 60);
+    ScheduleAfterFailedCheck(schedule, 160, 60);
+    NoteResumed(schedule, 280);
+    StopWaiting(schedule);
+    EXPECT_FALSE(schedule.nextCheck);
+    EXPECT_FALSE(schedule.resumedAt);
+    EXPECT_EQ(ScheduleAfterRunLost(schedule, 290, 60), 350);  // as from scratch
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+TEST(ResumeOption, StoredAsOneKeyOfTheSectionAndOffWhenAbsent) {
+    Harness h;
+    Write(h.svc.settingsPath, "; mine\n[Ruduzo]\nHumanName=Ann\n\n[Other]\nResumeWhenBack=1\n");
+    EXPECT_FALSE(ReadResumeWhenBack(h.svc.settingsPath));  // another section's key does not count
+    FormLoad(h.ctx);
+    EXPECT_FALSE(h.state.resumeWhenBack);
+
+    SetResumeWhenBack(h.ctx, true);
+    EXPECT_EQ(ReadFile(h.svc.settingsPath),
+              "; mine\n[Ruduzo]\nHumanName=Ann\nResumeWhenBack=1\n\n[Other]\nResumeWhenBack=1\n");
+    EXPECT_TRUE(ReadResumeWhenBack(h.svc.settingsPath));
+    h.state = AppState{};
+    FormLoad(h.ctx);
+    EXPECT_TRUE(h.state.resumeWhenBack);
+    EXPECT_EQ(h.state.humanName, "Ann");
+
+    SetResumeWhenBack(h.ctx, false);
+    EXPECT_EQ(ReadFile(h.svc.settingsPath),
+              "; mine\n[Ruduzo]\nHumanName=Ann\nResumeWhenBack=0\n\n[Other]\nResumeWhenBack=1\n");
+    EXPECT_FALSE(ReadResumeWhenBack(h.svc.settingsPath));
+}
+
+struct ResumeHarness : Harness {
+    explicit ResumeHarness(bool resume) {
+        FormLoad(ctx);
+        InitWebHosts(state, clock, {"127.0.0.1:8080"});
+        svc.options.targets = TargetRange{0x7F000000u, 8};
+        if (resume) SetResumeWhenBack(ctx, true);
+    }
+    // The timer fires when the clock reaches it.
+    void FireTimer() {
+        ASSERT_TRUE(view.resumeCheckAt);
+        clock.ms = *view.resumeCheckAt * 1000;
+        ResumeCheckDue(ctx);
+    }
+    std::string Clock(Seconds at) const { return NextCheckLine(ctx, at); }
+};
+
+const std::vector<std::string> kEndOfRun{
+    " ",
+    "",
+    "There is no active internet connection.",
+    "    Either:",
+    "       1. Connect to the internet, and",
+    "            then push the start button, or",
+    "       2. Push the EXIT button to close the pinger",
+};
+
+TEST(ResumeWhenBack, OffTheEndOfARunIsAsBeforeWithANoticeWhenTheWindowIsNotInFront) {
+    ResumeHarness h(false);
+    btnStart_Click(h.ctx);
+    EXPECT_EQ(h.view.Lines(), kEndOfRun);
+    EXPECT_FALSE(h.view.resumeCheckAt);
+    ASSERT_EQ(h.view.notices.size(), 1u);
+    EXPECT_EQ(h.view.notices[0].summary, "Connection lost");
+    EXPECT_EQ(h.view.notices[0].body, LostNoticeBody(LossReason::SuccessStreak));
+
+    ResumeHarness front(false);
+    front.view.inFront = true;  // restored from the tray and looked at
+    btnStart_Click(front.ctx);
+    EXPECT_TRUE(front.view.notices.empty());
+}
+
+TEST(ResumeWhenBack, AFailedRecheckIsTheReasonGiven) {
+    ResumeHarness h(false);
+    h.probe.statuses.assign(40, ipstatus::kReqTimedOut);  // no streak
+    h.web.results = {OpenResult::Opened, OpenResult::SessionFailed};
+    btnStart_Click(h.ctx);
+    ASSERT_EQ(h.view.notices.size(), 1u);
+    EXPECT_EQ(h.view.notices[0].body, "The connection check reached no web site, so pinging has stopped.");
+}
+
+TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
+    ResumeHarness h(true);
+    btnStart_Click(h.ctx);
+    const Seconds lost = h.clock.now();
+
+    // The notice as before plus when the next check comes, in a minute.
+    std::vector<std::string> expected = kEndOfRun;
+    expected.push_back(h.Clock(lost + 60));
+    EXPECT_EQ(h.view.Lines(), expected);
+    EXPECT_EQ(h.view.resumeCheckAt, lost + 60);
+    ASSERT_EQ(h.view.notices.size(), 1u);
+    EXPECT_EQ(h.view.notices[0].body, LostNoticeBody(LossReason::SuccessStreak) + "\n" + h.Clock(lost + 60));
+    EXPECT_TRUE(h.view.startEnabled);
+
+    // Still down: the check's own notice, and the next check two minutes on.
+    h.web.results = {OpenResult::SessionFailed};
+    h.FireTimer();
+    const Seconds firstCheck = h.clock.now();
+    const auto lines = h.view.Lines();
+    EXPECT_EQ(lines.front(), "Are you connected to the internet?  No");
+    EXPECT_EQ(lines.back(), h.Clock(firstCheck + 120));
+    EXPECT_EQ(h.view.resumeCheckAt, firstCheck + 120);
+    EXPECT_EQ(h.view.trayTrips, 1);
+    EXPECT_EQ(h.view.notices.size(), 1u);
+
+    // Back: a new run goes to the tray by itself and says so. It ends at
+    // once (the streak is still full), so the wait after it doubles to four.
+    const std::size_t pingsBefore = h.probe.sent.size();
+    h.FireTimer();
+    EXPECT_EQ(h.view.trayTrips, 2);
+    EXPECT_EQ(h.probe.sent.size(), pingsBefore + 1);
+    ASSERT_EQ(h.view.notices.size(), 3u);
+    EXPECT_EQ(h.view.notices[1].summary, "Connection back");
+    EXPECT_EQ(h.view.notices[1].body, kBackNoticeBody);
+    EXPECT_EQ(h.view.notices[2].summary, "Connection lost");
+    EXPECT_EQ(h.view.resumeCheckAt, h.clock.now() + 4 * 60);
+}
+
+TEST(ResumeWhenBack, UncheckingStartAndExitStopTheWaitingAtOnce) {
+    {
+        ResumeHarness h(true);
+        btnStart_Click(h.ctx);
+        SetResumeWhenBack(h.ctx, false);
+        EXPECT_FALSE(h.view.resumeCheckAt);
+        EXPECT_FALSE(h.state.resume.nextCheck);
+        EXPECT_EQ(h.view.Lines().back(), kResumeOffLine);
+        h.clock.Advance(600);
+        const std::size_t opens = h.web.urls.size();
+        ResumeCheckDue(h.ctx);  // a timer event already queued does nothing
+        EXPECT_EQ(h.web.urls.size(), opens);
+    }
+    {
+        ResumeHarness h(true);
+        btnStart_Click(h.ctx);
+        h.web.results = {OpenResult::SessionFailed};
+        btnStart_Click(h.ctx);  // the user presses Start while it waits
+        EXPECT_FALSE(h.view.resumeCheckAt);
+    }
+    {
+        ResumeHarness h(true);
+        btnStart_Click(h.ctx);
+        Form_Unload(h.ctx);
+        EXPECT_FALSE(h.view.resumeCheckAt);
+        EXPECT_TRUE(h.view.ended);
+    }
+}
+
+TEST(ResumeWhenBack, ATimerThatFiresEarlyIsArmedAgain) {
+    ResumeHarness h(true);
+    btnStart_Click(h.ctx);
+    const Seconds at = *h.view.resumeCheckAt;
+    const std::size_t opens = h.web.urls.size();
+    h.view.resumeCheckAt.reset();
+    h.clock.ms = (at - 1) * 1000;
+    ResumeCheckDue(h.ctx);
+    EXPECT_EQ(h.web.urls.size(), opens);
+    EXPECT_EQ(h.view.resumeCheckAt, at);
+}
+
+}  // namespace
+}  // namespace kolt::test
