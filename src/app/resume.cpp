@@ -32,7 +32,7 @@ void SetResumeWhenBack(Context& ctx, bool on) {
     if (on) return;
     StopResumeWaiting(ctx);
     // The window still says when the next check would come: take that back.
-    if (wasWaiting) ctx.view.AppendMessageText(std::string("\r\n") + kResumeOffLine);
+    if (wasWaiting) ctx.view.AppendMessageText(std::string("\r\n").append(kResumeOffLine));
 }
 
 std::string NextCheckLine(const Context& ctx, Seconds at) {
@@ -58,7 +58,8 @@ void AfterRunLost(Context& ctx, LossReason reason, bool windowWasInFront) {
     if (ctx.state.resumeWhenBack) {
         const Seconds at = ScheduleAfterRunLost(ctx.state.resume, ctx.svc.clock.now(), Minute(ctx));
         Schedule(ctx, at);
-        body += "\n" + NextCheckLine(ctx, at);
+        body += '\n';
+        body += NextCheckLine(ctx, at);
     }
     if (!windowWasInFront) ctx.view.ShowDesktopNotice(kLostSummary, body);
 }

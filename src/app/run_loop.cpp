@@ -30,7 +30,7 @@ void ShowEndOfRun(Context& ctx) {
     ctx.view.AppendMessageText(NoConnectionNotice());
 }
 
-RunEnd Run(Context& ctx, StartKind kind, bool windowWasInFront) {
+RunEnd Run(Context& ctx, StartKind kind) {
     AppState& s = ctx.state;
     s.started = true;
     SettleName(ctx);
@@ -46,6 +46,8 @@ RunEnd Run(Context& ctx, StartKind kind, bool windowWasInFront) {
     Seconds lastCheck = ctx.svc.clock.now();
     if (!CheckConnection(ctx)) return RunEnd::FirstCheckFailed;
 
+    // Judged before the window goes: a user looking at it sees the run start.
+    const bool windowWasInFront = ctx.view.MainWindowInFront();
     ShowTray(ctx);
     MinimizeToTray(ctx);
     s.startTime = ctx.svc.clock.now();
@@ -98,13 +100,11 @@ void btnStart_Click(Context& ctx) { StartRun(ctx, StartKind::User); }
 
 RunEnd StartRun(Context& ctx, StartKind kind) {
     if (ctx.state.runInProgress || ctx.state.unloading) return RunEnd::NotStarted;
-    // Judged before anything changes: the check shows the window in navy.
-    const bool windowWasInFront = ctx.view.MainWindowInFront();
     if (kind == StartKind::User) StopResumeWaiting(ctx);
     ctx.state.runInProgress = true;
     RunEnd end = RunEnd::Other;
     try {
-        end = Run(ctx, kind, windowWasInFront);
+        end = Run(ctx, kind);
     } catch (const RunAborted&) {
         // The process is ending: nothing of this run may go on.
         ctx.state.runInProgress = false;
