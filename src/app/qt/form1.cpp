@@ -27,6 +27,7 @@
 #include "app/qt/app_resources.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
+#include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 #include "remarks/qt/system_menu_qt.h"
 #include "remarks/system_menu.h"
@@ -36,20 +37,6 @@ namespace kolt {
 namespace {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QFont Arial(double points, bool bold = false) {
-    // Fontconfig puts the metric-compatible Liberation Sans in Arial's place
-    // where Arial itself is missing.
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
 
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -81,7 +68,7 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     // One icon for the window and the tray: each icon holds every size decoded.
     const QIcon icon = ApplicationIcon();
     setWindowIcon(icon);
-    setFont(Arial(9.75));
+    setFont(ArialFont(9.75));
     BuildControls();
     BuildMenus();
     tray_ = new QSystemTrayIcon(icon, this);
@@ -114,11 +101,11 @@ void Form1::BuildControls() {
 
     lblHumanName_ = new QLabel(QStringLiteral("Your Name:"), central);
     PlaceTwips(lblHumanName_, 3480, 2820, 1335, 255);
-    lblHumanName_->setFont(Arial(9.75, true));
+    lblHumanName_->setFont(ArialFont(9.75, {.bold = true}));
 
     ctlHumanName_ = new QLineEdit(QString::fromLatin1(kDefaultName), central);
     PlaceTwips(ctlHumanName_, 4920, 2820, 1815, 315);
-    ctlHumanName_->setFont(Arial(8.25));
+    ctlHumanName_->setFont(ArialFont(8.25));
     ctlHumanName_->setToolTip(QStringLiteral("Will only be in the above status window"));
 
     setTabOrder(ctlPinged_, btnStart_);
