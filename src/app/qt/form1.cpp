@@ -5,26 +5,24 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 #include <exception>
 
 #include "app/base/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/qt/app_resources.h"
+#include "app/qt/help_page.h"
+#include "app/qt/message_box.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
@@ -46,18 +44,6 @@ void SetBackground(QWidget* w, const QColor& colour) {
     if (qobject_cast<QCheckBox*>(w) != nullptr) p.setColor(QPalette::Button, colour);
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-QString HelpPagePath() {
-    const QString name = QStringLiteral("PingerReadMe.html");
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates{appDir + QLatin1Char('/') + name,
-                                 appDir + QStringLiteral("/../share/koltpinger/") + name,
-                                 QStringLiteral(KOLT_DATA_DIR "/") + name};
-    for (const QString& path : candidates) {
-        if (QFileInfo::exists(path)) return QFileInfo(path).canonicalFilePath();
-    }
-    return {};
 }
 
 }  // namespace
@@ -256,33 +242,7 @@ void Form1::CloseSecondaryWindows() {
 }
 
 int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
-    QMessageBox box(this);
-    box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
-    switch (flags & 0xF0) {
-        case mb::kIconHand: box.setIcon(QMessageBox::Critical); break;
-        case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;
-        case mb::kIconExclamation: box.setIcon(QMessageBox::Warning); break;
-        case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    QList<QMessageBox::StandardButton> buttons;
-    switch (flags & 0x0F) {
-        case mb::kOkCancel: buttons = {QMessageBox::Ok, QMessageBox::Cancel}; break;
-        case mb::kYesNoCancel: buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
-        case mb::kYesNo: buttons = {QMessageBox::Yes, QMessageBox::No}; break;
-        default: buttons = {QMessageBox::Ok}; break;
-    }
-    for (auto b : buttons) box.addButton(b);
-    const int defaultIndex = (flags & mb::kDefButton2) != 0 && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[defaultIndex]);
-    box.setWindowModality(Qt::ApplicationModal);
-    switch (box.exec()) {
-        case QMessageBox::Cancel: return answer::kCancel;
-        case QMessageBox::Yes: return answer::kYes;
-        case QMessageBox::No: return answer::kNo;
-        default: return answer::kOk;
-    }
+    return ShowQtMessageBox(this, text, caption, flags);
 }
 
 void Form1::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -357,8 +317,7 @@ void Form1::OpenHelp() {
         hooks_.openHelp();
         return;
     }
-    const QString page = HelpPagePath();
-    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+    if (!OpenHelpPage()) {
         ShowMessageBox("The help page PingerReadMe.html could not be opened.", kAppTitle,
                        mb::kOk | mb::kIconInformation);
     }
