@@ -5,10 +5,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QtTest>
 
+#include "app/qt/app_resources.h"
+#include "app/qt/desktop_notifier.h"
 #include "app/qt/form1.h"
+#include "app/resume.h"
+#include "app/start_at_login.h"
+#include "app/tray_status.h"
 #include "connect/qt/make_web_opener.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
@@ -21,8 +27,38 @@ using namespace kolt::test;
 
 namespace {
 
+// The start-at-login entry, kept in memory.
+struct LoginEntry {
+    bool there = false;
+    int sets = 0;
+};
+class FakeStartAtLogin : public StartAtLogin {
+public:
+    explicit FakeStartAtLogin(LoginEntry& entry) : entry_(entry) {}
+    bool IsOn() const override { return entry_.there; }
+    bool Set(bool on) override {
+        ++entry_.sets;
+        entry_.there = on;
+        return true;
+    }
+
+private:
+    LoginEntry& entry_;
+};
+
+class FakeNotifier : public DesktopNotifier {
+public:
+    explicit FakeNotifier(QStringList& notices) : notices_(notices) {}
+    void Notify(const QString& summary, const QString& body) override { notices_ << summary + "|" + body; }
+
+private:
+    QStringList& notices_;
+};
+
 struct Window {
     Harness h;
+    LoginEntry login;
+    QStringList notices;
     int ended = 0;
     int helpOpened = 0;
     std::unique_ptr<Form1> form;
@@ -32,6 +68,8 @@ struct Window {
         hooks.endProcess = [this] { ++ended; };
         hooks.openHelp = [this] { ++helpOpened; };
         hooks.useTray = useTray;
+        hooks.makeStartAtLogin = [this] { return std::make_unique<FakeStartAtLogin>(login); };
+        hooks.makeNotifier = [this](QSystemTrayIcon*) { return std::make_unique<FakeNotifier>(notices); };
         // Waits move the fake clock and let the window run meanwhile.
         hooks.waitUntil = [this](Seconds deadline) {
             QCoreApplication::processEvents();
@@ -61,6 +99,20 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // What a second copy's activation request does to the running window.
+    void bringToFrontRestoresAMinimizedWindow() {
+        Window w;
+        w.form->showMinimized();
+        QVERIFY(w.form->isMinimized());
+        w.form->BringToFront();
+        QVERIFY(!w.form->isMinimized());
+        QVERIFY(w.form->isVisible());
+
+        Window hidden;  // e.g. sent to the tray
+        hidden.form->BringToFront();
+        QVERIFY(hidden.form->isVisible());
+    }
+
     void loadsYellowWithItsControlsInPlace() {
         Window w;
         WriteIniValue(w.h.svc.settingsPath, "Ruduzo", "HumanName", "Ann");
@@ -111,10 +163,87 @@ private slots:
         QStringList titles;
         for (QAction* a : w.form->menuBar()->actions()) titles << a->text();
         QCOMPARE(titles, (QStringList{"&File", "S&Tatus", "&Help"}));
-        QCOMPARE(ActionTexts(w.form->menuBar()->actions()[0]->menu()), (QStringList{"&Start", "E&XIT"}));
+        QCOMPARE(ActionTexts(w.form->menuBar()->actions()[0]->menu()),
+                 (QStringList{"&Start", "-", "Start at &Login", "&Resume When Back", "-", "E&XIT"}));
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[1]->menu()), (QStringList{"S&Tatus"}));
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[2]->menu()), (QStringList{"Hel&P", "&About"}));
         QCOMPARE(ActionTexts(w.form->TrayMenu()), (QStringList{"S&Tatus", "&Restore", "-", "E&xit"}));
+    }
+
+    void fileMenuOptionsShowWhatIsThereAndStoreTheChoice() {
+        Window w;
+        WriteIniValue(w.h.svc.settingsPath, "Ruduzo", "ResumeWhenBack", "1");
+        w.form->Form_Load();
+        QMenu* file = w.form->menuBar()->actions()[0]->menu();
+        QAction* startAtLogin = nullptr;
+        QAction* resume = nullptr;
+        for (QAction* a : file->actions()) {
+            if (a->text() == QStringLiteral("Start at &Login")) startAtLogin = a;
+            if (a->text() == QStringLiteral("&Resume When Back")) resume = a;
+        }
+        QVERIFY(startAtLogin && startAtLogin->isCheckable() && !startAtLogin->isChecked());
+        QVERIFY(resume && resume->isCheckable() && resume->isChecked());  // read from the file
+
+        startAtLogin->trigger();
+        QVERIFY(w.login.there);
+        QVERIFY(startAtLogin->isChecked());
+        w.login.there = false;  // removed outside the program
+        emit file->aboutToShow();
+        QVERIFY(!startAtLogin->isChecked());
+
+        resume->trigger();
+        QVERIFY(!w.h.state.resumeWhenBack);
+        QCOMPARE(ReadIniValue(w.h.svc.settingsPath, "Ruduzo", "ResumeWhenBack"), std::string("0"));
+    }
+
+    void trayIconAndTooltipFollowTheStatus() {
+        Window w(true);
+        QCOMPARE(w.form->TrayIcon()->toolTip(), QStringLiteral("Pinging"));
+        TrayStatus status;
+        status.state = TrayState::Answered;
+        status.hasLastPing = true;
+        status.lastTime = "14:03:07";
+        status.lastAddress = "127.0.0.9";
+        status.lastRemark = "Ping - Hello!";
+        status.pings = 4;
+        w.form->ShowTrayStatus(status);
+        QCOMPARE(w.form->TrayIcon()->toolTip(),
+                 QStringLiteral("Pinging\n14:03:07 - 127.0.0.9 - Ping - Hello!\n4 pings since Start"));
+        const auto image = [](const QIcon& icon) { return icon.pixmap(22, 22).toImage(); };
+        QCOMPARE(image(w.form->TrayIcon()->icon()), image(TrayStateIcon(TrayState::Answered)));
+        // Each state has its own picture; pinging is the application icon.
+        QCOMPARE(image(TrayStateIcon(TrayState::Pinging)), image(ApplicationIcon()));
+        const QList<TrayState> states{TrayState::Pinging, TrayState::Checking, TrayState::Answered,
+                                      TrayState::Unanswered};
+        for (int i = 0; i < states.size(); ++i) {
+            QVERIFY(!image(TrayStateIcon(states[i])).isNull());
+            for (int j = i + 1; j < states.size(); ++j)
+                QVERIFY(image(TrayStateIcon(states[i])) != image(TrayStateIcon(states[j])));
+        }
+    }
+
+    void noticesGoOutUnlessTheWindowIsInFrontAndTheResumeTimerWaits() {
+        Window w;
+        w.form->Form_Load();
+        QVERIFY(!w.form->MainWindowInFront());  // not shown
+        w.form->ShowDesktopNotice("Connection lost", "why");
+        QCOMPARE(w.notices, (QStringList{"Connection lost|why"}));
+
+        QVERIFY(!w.form->ResumeCheckScheduled());
+        w.form->ScheduleResumeCheck(w.h.clock.now() + 600);
+        QVERIFY(w.form->ResumeCheckScheduled());
+        w.form->CancelResumeCheck();
+        QVERIFY(!w.form->ResumeCheckScheduled());
+
+        // Due now: the timer runs the check, which starts a run by itself.
+        InitWebHostsForTest(w);
+        SetResumeWhenBack(w.form->context(), true);
+        w.h.state.resume.nextCheck = w.h.clock.now();
+        w.form->ScheduleResumeCheck(w.h.clock.now());
+        QTRY_VERIFY(!w.h.web.urls.empty());
+        QTRY_VERIFY(w.h.state.connectionDown);  // ended on five answers, waiting again
+        QVERIFY(w.form->ResumeCheckScheduled());
+        QVERIFY(w.notices.contains(QStringLiteral("Connection back|") + kBackNoticeBody));
     }
 
     void f1OpensTheHelp() {

@@ -47,7 +47,8 @@ export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$desktop_work/bus")
 notices=$desktop_work/notices.jsonl
 : >"$notices"
 /usr/bin/python3 "$(dirname "$0")/lib/fake_notifications.py" "$notices" >"$desktop_work/notify.log" 2>&1 &
-desktop_pids+=($!)
+notify_pid=$!
+desktop_pids+=("$notify_pid")
 desktop_wait_for 'grep -qs ready "$desktop_work/notify.log"' 10 || desktop_fail "the fake notification service did not start"
 
 desktop_start_x
@@ -155,18 +156,39 @@ assert n["replaces_id"] == 1, n  # takes the place of the first one
 PY
 grep -qx 'HumanName=Ann' "$ini" && grep -qx 'ResumeWhenBack=1' "$ini" || fail "the settings file changed"
 
-# What a notice looks like when it arrives: the test's service has no
-# bubble of its own, so show what it received where a desktop shows it.
-python3 - "$notices" >"$desktop_work/notice.txt" <<'PY'
+# What the notices look like on a desktop: hand the ones that arrived to a
+# real notification daemon (dunst) in place of the test's service. Where
+# dunst is missing, show them in a plain window instead.
+if command -v dunst >/dev/null && command -v gdbus >/dev/null; then
+    kill "$notify_pid" 2>/dev/null || true
+    wait "$notify_pid" 2>/dev/null || true
+    mkdir -p "$desktop_work/dunst"
+    printf '[global]\n    font = Sans 10\n    origin = top-right\n    offset = 20x40\n    width = 420\n' \
+        >"$desktop_work/dunst/dunstrc"
+    dunst -config "$desktop_work/dunst/dunstrc" >"$desktop_work/dunst.log" 2>&1 &
+    desktop_pids+=($!)
+    desktop_wait_for 'gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications --method org.freedesktop.Notifications.GetServerInformation >/dev/null 2>&1' 10 ||
+        fail "dunst did not take the notification service"
+    /usr/bin/python3 - "$notices" <<'PY' || fail "dunst did not take the notices"
+import json, sys, dbus
+bus = dbus.SessionBus()
+service = dbus.Interface(bus.get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications"),
+                         "org.freedesktop.Notifications")
+for line in open(sys.argv[1]):
+    n = json.loads(line)
+    service.Notify(n["app_name"], dbus.UInt32(0), "", n["summary"], n["body"], [], {}, 60000)
+PY
+else
+    python3 - "$notices" >"$desktop_work/notice.txt" <<'PY'
 import json, sys
 for l in open(sys.argv[1]):
     n = json.loads(l)
     print(n["app_name"] + ": " + n["summary"]); print(n["body"]); print()
 PY
-xmessage -geometry +780+40 -title notice-view -file "$desktop_work/notice.txt" &
-desktop_pids+=($!)
-desktop_wait_window "notice-view" 5 >/dev/null || desktop_wait_window "xmessage" 5 >/dev/null || true
-sleep 0.5
+    xmessage -geometry +780+40 -title notice-view -file "$desktop_work/notice.txt" &
+    desktop_pids+=($!)
+fi
+sleep 1.5
 import -window root "$shots/desktop-notice.png"
 
 # Exit from the tray: the process ends at once.

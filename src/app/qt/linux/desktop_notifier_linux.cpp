@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
@@ -17,9 +18,20 @@ namespace {
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 
+// A session bus is there when its address is given or the user's runtime
+// folder has one. Otherwise the D-Bus library would start a bus of its own
+// for the X display (autolaunch), with no notification service on it to
+// show anything: a process left running for nothing.
+bool SessionBusExists() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 class FreedesktopNotifier final : public DesktopNotifier {
 public:
     void Notify(const QString& summary, const QString& body) override {
+        if (!SessionBusExists()) return;
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;  // no session bus: the window is all there is
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
