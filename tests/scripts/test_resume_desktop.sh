@@ -29,6 +29,7 @@ fi
 # On failure, keep a picture of the screen and the program's output.
 fail() {
     import -window root "$shots/resume-failed.png" 2>/dev/null || true
+    xwininfo -root -tree >"$shots/resume-failed-windows.txt" 2>&1 || true
     cp "$desktop_work/program.log" "$shots/resume-failed-program.log" 2>/dev/null || true
     desktop_fail "$@"
 }
@@ -54,6 +55,22 @@ desktop_wait_for 'grep -qs ready "$desktop_work/notify.log"' 10 || desktop_fail 
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
+# With --start the window goes to the tray at once: the tray host must own
+# the tray selection by then, or the program finds no tray and minimizes.
+tray_owned() {
+    python3 - <<'PY'
+import ctypes, ctypes.util, sys
+x = ctypes.CDLL(ctypes.util.find_library("X11"))
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+PY
+}
+desktop_wait_for tray_owned 15 || desktop_fail "the tray host did not take the tray"
 desktop_start_web >/dev/null
 web_pid=${desktop_pids[-1]}
 port=$(cat "$desktop_work/web.port")

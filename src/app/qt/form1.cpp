@@ -402,7 +402,10 @@ void Form1::OpenHelp() {
 // --- Window events --------------------------------------------------------
 
 bool Form1::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+    // The window manager may deliver an activation after the window has
+    // already gone to the tray (--start hides it moments after showing it);
+    // acting on it would take the tray icon away from a hidden window.
+    if (e->type() == QEvent::WindowActivate && isVisible()) FormActivate();
     return QMainWindow::event(e);
 }
 
