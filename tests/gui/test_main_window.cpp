@@ -9,7 +9,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
-#include "app/qt/app_resources.h"
+#include "app/base/qt/app_resources.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/qt/form1.h"
 #include "app/resume.h"
