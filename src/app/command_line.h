@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/config.h"
+#include "app/base/config.h"
 
 namespace kolt {
 
