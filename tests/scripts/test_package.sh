@@ -36,6 +36,12 @@ echo "Depends: $depends"
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
     grep -qw "$lib" <<<"$depends" || fail "Depends does not name $lib"
 done
+# Installing pulls in nothing but the libraries the program links; helpers
+# it can do without (xdg-utils, fonts) are only recommended.
+for name in $(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//'); do
+    [[ $name == lib* ]] || fail "Depends names $name, which is not a library the program links"
+done
+echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
