@@ -115,9 +115,10 @@ public:
     // A notice on the desktop (Linux: the notification service; Windows:
     // the tray balloon); nothing when the desktop offers none.
     virtual void ShowDesktopNotice(const std::string& /*summary*/, const std::string& /*body*/) {}
-    // One timer for "Resume When Back": call ResumeCheckDue when the clock
-    // reaches `at` (whole seconds). A new call replaces the earlier one.
-    // Must not use the processor while waiting.
+    // One timer for "Resume When Back": call ResumeCheckDue (app/resume.h)
+    // when the clock reaches `at` (whole seconds), not while a modal window
+    // waits for the user. A new call replaces the earlier one. Must not use
+    // the processor while waiting (a system timer, not a loop).
     virtual void ScheduleResumeCheck(Seconds /*at*/) {}
     virtual void CancelResumeCheck() {}
 };
