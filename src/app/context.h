@@ -11,6 +11,7 @@
 #include "app/main_view.h"
 #include "app/platform.h"
 #include "app/random_source.h"
+#include "app/settings_file.h"
 #include "connect/web_opener.h"
 #include "ping/icmp_probe.h"
 
@@ -26,6 +27,7 @@ struct Services {
     std::string logPath;
     platform::DateTimeSeparators separators;
     RunOptions options;
+    SettingsReader readSettings = ReadSettingsFile;
 };
 
 struct Context {

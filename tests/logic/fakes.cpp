@@ -59,3 +59,14 @@ std::string ReadFile(const std::string& path) {
 }
 
 }  // namespace kolt::test
+
+namespace kolt::test {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace kolt::test

@@ -29,8 +29,10 @@ TEST(SettingsFile, ReplacesTheValueAndKeepsEverythingElse) {
           "; kept comment\r\n[Other]\r\nHumanName=Zed\r\n\r\n[RUDUZO]\r\nColour=blue\r\n"
           "humanname = Bob\r\nTail=1\r\n");
     WriteIniValue(ini, "Ruduzo", "HumanName", "Ann");
-    EXPECT_EQ(ReadFile(ini),
-              "; kept comment\n[Other]\nHumanName=Zed\n\n[RUDUZO]\nColour=blue\nHumanName=Ann\nTail=1\n");
+    // Byte for byte: the file's CR LF line ends stay.
+    EXPECT_EQ(ReadBytes(ini),
+              "; kept comment\r\n[Other]\r\nHumanName=Zed\r\n\r\n[RUDUZO]\r\nColour=blue\r\n"
+              "HumanName=Ann\r\nTail=1\r\n");
     EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), "Ann");
     EXPECT_EQ(ReadIniValue(ini, "Other", "HumanName"), "Zed");
 }
@@ -91,7 +93,8 @@ TEST(EventLog, StartsAfreshAndWritesEachLineAtOnce) {
     const std::string path = dir.File("KoltPinger.log");
     Write(path, "old content\n");
     EventLog log;
-    log.StartLogging(path);
+    std::string whyNot;
+    ASSERT_TRUE(log.StartLogging(path, whyNot)) << whyNot;
     EXPECT_EQ(ReadFile(path), "");
     log.LogEvent("12/05/2001 14:03:09-Kolt Ruduzo-Started");
     EXPECT_EQ(ReadFile(path), "12/05/2001 14:03:09-Kolt Ruduzo-Started\n");
