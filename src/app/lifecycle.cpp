@@ -1,7 +1,7 @@
 #include "app/lifecycle.h"
 
+#include "app/base/settings_file.h"
 #include "app/notices.h"
-#include "app/settings_file.h"
 #include "connect/web_hosts.h"
 #include "ping/tally.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 namespace kolt {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/locale_pattern.h"
+#include "app/base/locale_pattern.h"
 
 namespace kolt::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/settings_file.h"
-#include "app/single_byte_text.h"
+#include "app/base/settings_file.h"
+#include "app/base/text.h"
 #include "fakes.h"
 
 namespace kolt::test {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/event_log.h"
+#include "app/base/event_log.h"
 #include "fakes.h"
 
 namespace kolt::test {

@@ -15,7 +15,7 @@
 #include "app/lifecycle.h"
 #include "app/notices.h"
 #include "app/run_loop.h"
-#include "app/settings_file.h"
+#include "app/base/settings_file.h"
 #include "fakes.h"
 
 namespace kolt::test {

@@ -1,10 +1,10 @@
-#include "app/settings_file.h"
+#include "app/base/settings_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "app/single_byte_text.h"
+#include "app/base/text.h"
 
 namespace kolt {
 
@@ -86,19 +86,6 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
     return !key.empty();
 }
 
-// The first `limit` characters of UTF-8 text, never cutting a character.
-std::string FirstChars(const std::string& text, std::size_t limit) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) != 0x80) {
-            if (chars == limit) return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
-}
-
 // Why a section or key cannot be stored so that it reads back as itself;
 // empty when it can.
 std::string NameProblem(const std::string& section, const std::string& key) {
@@ -112,16 +99,6 @@ std::string NameProblem(const std::string& section, const std::string& key) {
 }
 
 }  // namespace
-
-std::string WithoutControlChars(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F) out.push_back(c);
-    }
-    return out;
-}
 
 platform::FileContent ReadSettingsFile(const std::string& path) {
     return platform::ReadWholeFile(path, kMaxSettingsBytes);
@@ -141,7 +118,7 @@ std::string IniValueIn(const std::string& fileBytes, const std::string& section,
         std::string k;
         std::string v;
         if (inSection && KeyOf(line, k, v) && SameText(k, key))
-            return FirstChars(Utf8FromStoredText(v), kMaxIniValueChars);
+            return CutToChars(Utf8FromStoredText(v), kMaxIniValueChars);
     }
     return {};
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/platform.h"
+#include "app/base/platform.h"
 
 namespace kolt {
 
@@ -49,8 +49,5 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
                    const SettingsReader& read = ReadSettingsFile);
 bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value);
-
-// Drops CR, LF and every other control character.
-std::string WithoutControlChars(const std::string& text);
 
 }  // namespace kolt

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/platform.h"
+#include "app/base/platform.h"
 
 namespace kolt {
 

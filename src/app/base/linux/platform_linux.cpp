@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,15 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/locale_pattern.h"
-#include "app/platform.h"
+#include "app/base/locale_pattern.h"
+#include "app/base/platform.h"
 
 namespace kolt::platform {
-
-std::int64_t WallClockMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 LocalDateTime LocalTimeOf(Seconds t) {
     const std::time_t tt = static_cast<std::time_t>(t);

@@ -1,4 +1,4 @@
-#include "app/locale_pattern.h"
+#include "app/base/locale_pattern.h"
 
 namespace kolt {
 
