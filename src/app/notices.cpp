@@ -15,14 +15,16 @@ void ShowNotices(Context& ctx) {
     pending.clear();
 }
 
+// Each notice in short lines, the path on one of its own, so that nothing
+// of it is cut at the box's edge.
 std::string SettingsUnreadableText(const std::string& path, const std::string& reason) {
-    return "The settings file " + path + " could not be read (" + reason +
-           "). It is left as it is; the name " + kDefaultName + " is used.";
+    return "The settings file could not be read:\r\n" + path + "\r\n(" + reason +
+           ")\r\nIt is left as it is; the name " + kDefaultName + " is used.";
 }
 
 std::string SettingsNotSavedText(const std::string& path, const std::string& reason) {
-    return "The settings file " + path + " could not be saved (" + reason +
-           "). The name is kept for this run only.";
+    return "The settings file could not be saved:\r\n" + path + "\r\n(" + reason +
+           ")\r\nThe name is kept for this run only.";
 }
 
 std::string NoHomeFolderText() {
@@ -30,8 +32,8 @@ std::string NoHomeFolderText() {
 }
 
 std::string LogNotOpenedText(const std::string& path, const std::string& reason) {
-    return (path.empty() ? std::string("The event log") : "The event log " + path) + " could not be opened (" +
-           reason + "). No events are logged.";
+    return "The event log could not be opened:\r\n" + (path.empty() ? std::string() : path + "\r\n") + "(" +
+           reason + ")\r\nNo events are logged.";
 }
 
 }  // namespace kolt

@@ -18,7 +18,7 @@ void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text);
 // Puts the kept notices on top of the message box, oldest first.
 void ShowNotices(Context& ctx);
 
-// The texts.
+// The texts, in lines separated by CR LF; each names the path.
 std::string SettingsUnreadableText(const std::string& path, const std::string& reason);
 std::string SettingsNotSavedText(const std::string& path, const std::string& reason);
 std::string NoHomeFolderText();

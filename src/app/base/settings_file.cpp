@@ -140,7 +140,7 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
     // What cannot be read whole cannot be rewritten without losing the rest.
     const platform::FileContent content = read(file);
     if (content.state == platform::FileContent::State::Unreadable) {
-        whyNot = "it could not be read (" + content.reason + ")";
+        whyNot = "it could not be read: " + content.reason;
         return false;
     }
     std::vector<Line> lines = SplitLines(content.bytes);

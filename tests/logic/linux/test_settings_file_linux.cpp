@@ -145,7 +145,7 @@ TEST(SettingsFileHostile, TheFileIsKeptAndTheProgramGoesOnWithTheDefaultName) {
         EXPECT_EQ(h.state.humanName, c.name);
         EXPECT_EQ(h.view.name, c.name);
         EXPECT_TRUE(Snapshot::Of(path) == before) << "changed at load";
-        const std::string readNotice = "The settings file " + path + " could not be read";
+        const std::string readNotice = "The settings file could not be read:\r\n" + path + "\r\n";
         EXPECT_EQ(Count(h.view.text, readNotice), c.unreadable ? 1 : 0) << h.view.text;
 
         // Start with the name as shown: nothing to store.
@@ -162,7 +162,7 @@ TEST(SettingsFileHostile, TheFileIsKeptAndTheProgramGoesOnWithTheDefaultName) {
         btnStart_Click(h.ctx);
         EXPECT_EQ(h.state.humanName, "Ann");
         EXPECT_TRUE(Snapshot::Of(path) == before) << "changed by a Start with a new name";
-        EXPECT_EQ(Count(h.view.text, "The settings file " + path + " could not be saved"), 1) << h.view.text;
+        EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
         EXPECT_FALSE(fs::exists(path + ".tmp"));
     }
 }
@@ -218,7 +218,7 @@ TEST(SettingsFileHostile, AFailedSaveIsSaidOnceWithThePath) {
     }
     FormLoad(h.ctx);
     EXPECT_EQ(h.state.humanName, kDefaultName);
-    EXPECT_EQ(Count(h.view.text, "The settings file " + path + " could not be saved"), 1) << h.view.text;
+    EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
     h.view.name = "Ann";
     h.web.results = {OpenResult::Failed};
     btnStart_Click(h.ctx);
