@@ -1,7 +1,9 @@
-// The settings file as the user's data: what a save keeps, names that
-// cannot be stored, older single-byte names, and files that cannot be read.
+// The settings file as the user's data: reading, replacing and guarding its
+// values; what a save keeps, names that cannot be stored, older single-byte
+// names, and files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,8 +14,73 @@
 namespace kolt::test {
 namespace {
 
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+TEST(SettingsFile, MissingFileReadsEmptyAndWriteCreatesSectionAndKey) {
+    TempDir dir;
+    const std::string ini = dir.File("koltpinger.ini");
+    EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), "");
+    WriteIniValue(ini, "Ruduzo", "HumanName", "CLYDE");
+    EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nHumanName=CLYDE\n");
+    EXPECT_EQ(ReadIniValue(ini, "ruduzo", "HUMANNAME"), "CLYDE");
+}
+
+TEST(SettingsFile, ReplacesTheValueAndKeepsEverythingElse) {
+    TempDir dir;
+    const std::string ini = dir.File("koltpinger.ini");
+    WriteFile(ini,
+          "; kept comment\r\n[Other]\r\nHumanName=Zed\r\n\r\n[RUDUZO]\r\nColour=blue\r\n"
+          "humanname = Bob\r\nTail=1\r\n");
+    WriteIniValue(ini, "Ruduzo", "HumanName", "Ann");
+    // Byte for byte: the file's CR LF line ends stay.
+    EXPECT_EQ(ReadBytes(ini),
+              "; kept comment\r\n[Other]\r\nHumanName=Zed\r\n\r\n[RUDUZO]\r\nColour=blue\r\n"
+              "HumanName=Ann\r\nTail=1\r\n");
+    EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), "Ann");
+    EXPECT_EQ(ReadIniValue(ini, "Other", "HumanName"), "Zed");
+}
+
+TEST(SettingsFile, AddsAMissingKeyAtTheEndOfItsSection) {
+    TempDir dir;
+    const std::string ini = dir.File("koltpinger.ini");
+    WriteFile(ini, "[Ruduzo]\nColour=blue\n\n[Next]\nA=1\n");
+    WriteIniValue(ini, "Ruduzo", "HumanName", "Ann");
+    EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nColour=blue\nHumanName=Ann\n\n[Next]\nA=1\n");
+}
+
+TEST(SettingsFile, ReadsBackAtMost255Characters) {
+    TempDir dir;
+    const std::string ini = dir.File("koltpinger.ini");
+    WriteIniValue(ini, "Ruduzo", "HumanName", std::string(300, 'x'));
+    EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), std::string(255, 'x'));
+    // Characters, not bytes: a multi-byte name is never cut inside a character.
+    std::string accented;
+    for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";
+    WriteIniValue(ini, "Ruduzo", "HumanName", accented);
+    EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), accented.substr(0, 510));
+}
+
+TEST(SettingsFile, ControlCharactersCannotAddLinesOrSections) {
+    TempDir dir;
+    const std::string ini = dir.File("koltpinger.ini");
+    WriteIniValue(ini, "Ruduzo", "HumanName", "Ann\r\n[Evil]\nInjected=1\x01");
+    EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nHumanName=Ann[Evil]Injected=1\n");
+    EXPECT_EQ(ReadIniValue(ini, "Evil", "Injected"), "");
+}
+
+TEST(SettingsFile, AnUnwritableFolderFailsQuietlyAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string ini = dir.File("missing-folder/koltpinger.ini");
+    EXPECT_FALSE(WriteIniValue(ini, "Ruduzo", "HumanName", "Ann"));
+    EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), "");
+}
+
+TEST(SettingsFile, AFailedSaveKeepsTheOldFileWhole) {
+    TempDir dir;
+    const std::string ini = dir.File("koltpinger.ini");
+    WriteIniValue(ini, "Ruduzo", "HumanName", "Ann");
+    // The temporary file's place is taken by a folder: the save cannot happen.
+    std::filesystem::create_directory(ini + ".tmp");
+    EXPECT_FALSE(WriteIniValue(ini, "Ruduzo", "HumanName", "Bob"));
+    EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nHumanName=Ann\n");
 }
 
 TEST(SettingsFile, ASaveKeepsEveryOtherByteAndTheFilesLineEnds) {
@@ -40,7 +107,7 @@ TEST(SettingsFile, ASaveKeepsEveryOtherByteAndTheFilesLineEnds) {
     for (const Case& c : cases) {
         TempDir dir;
         const std::string ini = dir.File("koltpinger.ini");
-        Write(ini, c.before);
+        WriteFile(ini, c.before);
         std::string whyNot;
         EXPECT_TRUE(WriteIniValue(ini, "Ruduzo", "HumanName", "Ann", whyNot)) << c.what << ": " << whyNot;
         EXPECT_EQ(ReadBytes(ini), c.after) << c.what;
@@ -63,7 +130,7 @@ TEST(SettingsFile, NamesThatWouldReadBackAsOthersAreRefusedAndNothingIsWritten) 
         TempDir dir;
         const std::string ini = dir.File("koltpinger.ini");
         const std::string before = "[Ruduzo]\nHumanName=Bob\n";
-        Write(ini, before);
+        WriteFile(ini, before);
         std::string whyNot;
         EXPECT_FALSE(WriteIniValue(ini, c.section, c.key, "x", whyNot)) << c.section << " / " << c.key;
         EXPECT_FALSE(whyNot.empty());
@@ -103,7 +170,7 @@ TEST(SettingsFile, AFileThatCannotBeReadWholeIsNeverWritten) {
     TempDir dir;
     const std::string ini = dir.File("koltpinger.ini");
     const std::string before = "[Ruduzo]\nHumanName=Bob\nKey1=1\nKey2=2\n";
-    Write(ini, before);
+    WriteFile(ini, before);
     // As a read failing after the first bytes would: the file is there but
     // not known whole.
     const SettingsReader failsPartWay = [](const std::string&) { return Refused("Input/output error"); };
@@ -117,7 +184,7 @@ TEST(SettingsFile, AFileLargerThanTheBoundIsNotReadAndNotWritten) {
     TempDir dir;
     const std::string ini = dir.File("koltpinger.ini");
     const std::string before = "[Ruduzo]\nHumanName=Bob\n" + std::string(kMaxSettingsBytes, ';');
-    Write(ini, before);
+    WriteFile(ini, before);
     EXPECT_EQ(ReadSettingsFile(ini).state, platform::FileContent::State::Unreadable);
     EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), "");
     EXPECT_FALSE(WriteIniValue(ini, "Ruduzo", "HumanName", "Ann"));

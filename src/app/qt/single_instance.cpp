@@ -8,7 +8,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QWidget>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
@@ -265,13 +264,6 @@ void SingleInstance::KeepListening() {
         }
     }
     if (!Listen()) qWarning("Cannot listen again at %s", qPrintable(ServerName()));
-}
-
-void BringToFront(QWidget* window) {
-    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 }  // namespace kolt

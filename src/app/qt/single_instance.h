@@ -9,7 +9,6 @@
 class QLocalServer;
 class QLocalSocket;
 class QTimer;
-class QWidget;
 
 namespace kolt {
 
@@ -79,8 +78,5 @@ private:
     std::deque<QLocalSocket*> peers_;  // oldest first
     quint64 socketInode_ = 0;           // of the socket file we listen on
 };
-
-// Restores the window if minimized, then shows, raises and activates it.
-void BringToFront(QWidget* window);
 
 }  // namespace kolt
