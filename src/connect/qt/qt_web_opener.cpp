@@ -25,8 +25,9 @@ bool IsHttpProxy(const QNetworkProxy& proxy) {
 }
 
 QByteArray RequestFor(const QUrl& url, const QNetworkProxy& proxy) {
-    const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1() +
-                            (url.port() > 0 ? ":" + QByteArray::number(url.port()) : QByteArray());
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) host = "[" + host + "]";  // an IPv6 literal
+    if (url.port() > 0) host += ":" + QByteArray::number(url.port());
     QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
     if (path.isEmpty()) path = "/";
     if (url.hasQuery()) path += "?" + url.query(QUrl::FullyEncoded).toLatin1();
