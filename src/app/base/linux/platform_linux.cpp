@@ -188,10 +188,9 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
     }
     bool ok = WriteAll(fd, bytes);
     if (!ok) reason = ErrorText(errno == 0 ? EIO : errno);
-    if (ok && exists && st.st_uid != geteuid()) {
-        // Only root may give a file away; for anyone else the file is ours.
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) { /* kept as ours */ }
-    }
+    // The file keeps its owner where we may give it (as root); otherwise
+    // the new copy is ours, and the save goes on all the same.
+    if (ok && exists && st.st_uid != geteuid() && fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
     if (ok && fchmod(fd, mode) != 0) {
         reason = ErrorText(errno);
         ok = false;
