@@ -90,9 +90,17 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
             return false;
         }
     }
-    if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    // An existing file is replaced keeping its attributes and access
+    // rights; a new one is simply moved into place.
+    const bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const bool replaced =
+        exists ? ReplaceFileA(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                              nullptr) != 0
+               : MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (!replaced) {
+        const DWORD error = GetLastError();
         DeleteFileA(temporary.c_str());
-        reason = "it cannot be replaced (error " + std::to_string(GetLastError()) + ")";
+        reason = "it cannot be replaced (error " + std::to_string(error) + ")";
         return false;
     }
     return true;
