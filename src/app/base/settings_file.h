@@ -1,6 +1,9 @@
-// The settings file: a profile (INI) file with the semantics the program
-// has always relied on. It is the user's data: a file that cannot be read
-// whole is never written, and a save keeps everything else of it as it was.
+// The settings file: a profile (INI) file read and written with the rules
+// of the Windows profile functions (GetPrivateProfileString and
+// WritePrivateProfileString), so a file edited by hand or carried between
+// the two systems means the same on both. It is the user's data: a file
+// that cannot be read whole is never written, and a save keeps everything
+// else of it as it was.
 #pragma once
 
 #include <cstddef>
