@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "app/qt/form1.h"
@@ -115,6 +117,38 @@ private slots:
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[1]->menu()), (QStringList{"S&Tatus"}));
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[2]->menu()), (QStringList{"Hel&P", "&About"}));
         QCOMPARE(ActionTexts(w.form->TrayMenu()), (QStringList{"S&Tatus", "&Restore", "-", "E&xit"}));
+
+        // The menu's Start is offered exactly when the button is.
+        auto* menuStart = w.form->findChild<QAction*>("mnustart");
+        auto* buttonStart = w.child<QPushButton>("&Start");
+        for (bool enabled : {false, true}) {
+            w.form->SetStartEnabled(enabled);
+            QCOMPARE(buttonStart->isEnabled(), enabled);
+            QCOMPARE(menuStart->isEnabled(), enabled);
+        }
+    }
+
+    void aLongRemarkWrapsAtWordsWithoutAHorizontalBar() {
+        Window w;
+        w.form->Form_Load();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        auto* box = w.form->findChild<PingedBox*>();
+        const std::string remark = "12/05/2001 14:03:07 - 203.0.113.9 - " + std::string(30, 'x') +
+                                   " CLYDE, the router at the end of this line is taking the long way round today";
+        w.form->PrependMessageLine(remark);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        const QTextBlock first = box->document()->firstBlock();
+        QVERIFY2(first.layout()->lineCount() > 1, "the long line is not wrapped");
+        // Every piece of it is inside the box's width, cut only between words.
+        for (int i = 0; i < first.layout()->lineCount(); ++i) {
+            const QTextLine line = first.layout()->lineAt(i);
+            QVERIFY(line.naturalTextWidth() <= box->viewport()->width());
+            if (i + 1 < first.layout()->lineCount()) {
+                const int end = line.textStart() + line.textLength();
+                QCOMPARE(first.text().at(end - 1), QLatin1Char(' '));
+            }
+        }
     }
 
     void f1OpensTheHelp() {

@@ -25,6 +25,7 @@
 #include "app/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/qt/app_resources.h"
+#include "app/qt/outer_size.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
 #include "app/twips.h"
@@ -34,6 +35,12 @@
 namespace kolt {
 
 namespace {
+
+// The controls reach 8175 twips right and 3135 down (Start, Exit and the
+// name box); below them the window keeps the gap that separates them from
+// the message box.
+constexpr int kControlsRightTwips = 8175;
+constexpr int kControlsBottomTwips = 3135 + 105;
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
@@ -88,6 +95,9 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     tray_->setToolTip(QStringLiteral("Pinging"));
     tray_->setContextMenu(popup_);
     RefreshCaption();
+    new OuterSizeKeeper(this, [this] {
+        SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
+    });
 }
 
 Form1::~Form1() = default;
@@ -133,7 +143,8 @@ void Form1::BuildControls() {
 void Form1::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnufile"));
-    file->addAction(QStringLiteral("&Start"), this, &Form1::btnStart_Click)->setObjectName("mnustart");
+    mnustart_ = file->addAction(QStringLiteral("&Start"), this, &Form1::btnStart_Click);
+    mnustart_->setObjectName("mnustart");
     file->addAction(QStringLiteral("E&XIT"), this, &Form1::btnExit_Click)->setObjectName("mnuexit");
 
     QMenu* status = menuBar()->addMenu(QStringLiteral("S&Tatus"));
@@ -175,9 +186,10 @@ QRect Form1::ScreenRect() const {
 
 void Form1::SetOuterSize(int widthPx, int heightPx) {
     // The sizes are those of the whole window, frame and title included.
-    const int frameW = frameGeometry().width() - width();
-    const int frameH = frameGeometry().height() - height();
-    setFixedSize(std::max(1, widthPx - frameW), std::max(1, heightPx - frameH));
+    const QSize content(TwipsToPixels(kControlsRightTwips),
+                        menuBar()->sizeHint().height() + TwipsToPixels(kControlsBottomTwips));
+    const QSize inside = InsideSizeFor(*this, QSize(widthPx, heightPx), content);
+    if (minimumSize() != inside || maximumSize() != inside) setFixedSize(inside);
 }
 
 void Form1::RefreshCaption() {
@@ -225,7 +237,9 @@ void Form1::LockLoggingChecked() {
 }
 
 void Form1::SetStartEnabled(bool enabled) {
+    // The menu's Start is the same command: offered exactly when the button is.
     btnStart_->setEnabled(enabled);
+    mnustart_->setEnabled(enabled);
 }
 
 void Form1::FormActivate() {
@@ -344,6 +358,10 @@ void Form1::ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(
     if (!slot) slot = make(this);
     if (!slot) return;
     if (modal) {
+        // A window the tray left open without modality becomes modal here:
+        // the run waits behind it until it is closed. Modality only takes
+        // on a hidden window.
+        if (slot->isVisible() && !slot->isModal()) slot->hide();
         slot->exec();
     } else {
         slot->show();
@@ -359,6 +377,20 @@ void Form1::mnupopstatus_Click() { ShowSecondary(status_, hooks_.makeStatusWindo
 void Form1::mnupoprestore_Click() {
     RemoveTrayIcon();
     ShowMain();
+    // A status window opened from the tray belongs to this window; window
+    // managers minimize or hide such windows along with the main one when
+    // it comes back, so bring it back on top of it.
+    if (status_) {
+        QPointer<QDialog> status = status_;
+        const auto showStatus = [status] {
+            if (!status) return;
+            status->showNormal();
+            status->raise();
+            status->activateWindow();
+        };
+        showStatus();
+        QTimer::singleShot(200, this, showStatus);
+    }
 }
 
 void Form1::mnupopend_Click() { Form_Unload(ctx_); }

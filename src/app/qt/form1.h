@@ -107,6 +107,7 @@ private:
     QCheckBox* ctlLoggingYN_ = nullptr;
     QLabel* lblHumanName_ = nullptr;
     QLineEdit* ctlHumanName_ = nullptr;
+    QAction* mnustart_ = nullptr;
     QMenu* popup_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QPointer<QDialog> status_;
