@@ -38,8 +38,15 @@ void Run(Context& ctx) {
 
     ctx.view.SetStartEnabled(false);
     s.connectionDown = false;
+    s.pingRefused = false;
     s.streakPos = 0;
     Seconds lastCheck = ctx.svc.clock.now();
+    // Without the right to send ICMP the run ends here, as after a failed
+    // check: the window stays out, idle, with Start offered again.
+    if (!CanPing(ctx)) {
+        ctx.view.SetStatusColour(colours::idle);
+        return;
+    }
     if (!CheckConnection(ctx)) return;
 
     MinimizeToTray(ctx);
@@ -47,7 +54,7 @@ void Run(Context& ctx) {
     ctx.view.SetStatusColour(colours::running);
     ctx.view.SetMessageText(Timestamp(ctx) + "-Started");
 
-    while (!s.connectionDown) {
+    while (!s.connectionDown && !s.pingRefused) {
         if (!ctx.view.MessageBackgroundIsSystem()) ctx.view.SetMessageBackground(std::nullopt);
         SwitchLoggingOn(ctx);
         const int waitSeconds = DrawWhole(ctx.svc.random, 7);
@@ -58,7 +65,15 @@ void Run(Context& ctx) {
         WaitSeconds(ctx, waitSeconds);
         PingCycle(ctx);
     }
-    if (s.connectionDown) ShowEndOfRun(ctx);
+    if (s.connectionDown) {
+        ShowEndOfRun(ctx);
+    } else if (s.pingRefused) {
+        // The right was taken away during the run: back from the tray, idle.
+        ctx.view.CloseSecondaryWindows();
+        ctx.view.FormActivate();
+        ctx.view.ShowMain();
+        ctx.view.SetStatusColour(colours::idle);
+    }
 }
 
 }  // namespace

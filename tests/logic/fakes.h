@@ -89,11 +89,16 @@ class MemoryLog : public EventLog {
 public:
     std::vector<std::string> lines;
     int starts = 0;
+    // Run for every event before it is kept, to act as a failing disk would.
+    std::function<void(const std::string&)> onEvent;
     void StartLogging(const std::string&) override {
         ++starts;
         lines.clear();
     }
-    void LogEvent(const std::string& text) override { lines.push_back(text); }
+    void LogEvent(const std::string& text) override {
+        if (onEvent) onEvent(text);
+        lines.push_back(text);
+    }
 };
 
 class FakeView : public MainView {
