@@ -1,5 +1,6 @@
 // The Qt web opener against servers on 127.0.0.1 inside this process.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -26,6 +27,9 @@ public:
     QByteArray response;
     int connections = 0;
     int closedByClient = 0;
+    bool closeAfterAnswer = false;  // hang up once the request is in (and answered, if at all)
+
+    QByteArray Request() const { return request_; }
 
     LoopbackServer() {
         QVERIFY(server_.listen(QHostAddress(QHostAddress::LocalHost)));
@@ -35,7 +39,9 @@ public:
                 sockets_.push_back(s);
                 connect(s, &QTcpSocket::readyRead, this, [this, s] {
                     request_ += s->readAll();
-                    if (request_.contains("\r\n\r\n") && !response.isEmpty()) s->write(response);
+                    if (!request_.contains("\r\n\r\n")) return;
+                    if (!response.isEmpty()) s->write(response);
+                    if (closeAfterAnswer) s->disconnectFromHost();
                 });
                 connect(s, &QTcpSocket::disconnected, this, [this] { ++closedByClient; });
             }
@@ -59,6 +65,12 @@ private:
 QByteArray Answer(const QByteArray& statusLine, const QByteArray& extraHeaders = {}) {
     return statusLine + "\r\nContent-Type: text/html\r\nContent-Length: 10000000\r\n" + extraHeaders +
            "\r\n<html>partial";
+}
+
+// A whole redirect, as sites send them: Qt follows once it has the body.
+QByteArray Redirect(int code, const QByteArray& location) {
+    return "HTTP/1.1 " + QByteArray::number(code) + " Moved\r\nLocation: " + location +
+           "\r\nContent-Length: 0\r\n\r\n";
 }
 
 // A loopback port nobody listens on.
@@ -91,10 +103,6 @@ private slots:
         // Qt takes in a 401's whole body before it tells of the challenge.
         QTest::newRow("401") << QByteArray(
             "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 0\r\n\r\n");
-        // Followed, the redirect would end on a closed port and fail.
-        QTest::newRow("302 not followed")
-            << Answer("HTTP/1.1 302 Found",
-                      QByteArray("Location: http://127.0.0.1:") + QByteArray::number(ClosedPort()) + "/\r\n");
         QTest::newRow("HTTP/1.0") << Answer("HTTP/1.0 200 OK");
     }
     void anyHttpAnswerOpensWithoutReadingTheBody() {
@@ -106,6 +114,65 @@ private slots:
         QCOMPARE(server.connections, 1);
         // The announced body never came in full: the opener let go of it.
         QTRY_COMPARE(server.closedByClient, 1);
+    }
+
+    void theAgentNameIsTheAddress() {
+        LoopbackServer server;
+        server.response = Answer("HTTP/1.1 200 OK");
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
+        QVERIFY2(server.Request().contains("\r\nUser-Agent: " + server.Url().toLatin1() + "\r\n"),
+                 server.Request().constData());
+    }
+
+    void redirectsAreFollowedToTheirAnswer_data() {
+        QTest::addColumn<bool>("targetAnswers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<OpenResult>("expected");
+        for (int code : {301, 302, 303, 307, 308}) {
+            QTest::addRow("%d to an answer", code) << true << code << OpenResult::Opened;
+            QTest::addRow("%d to a closed port", code) << false << code << OpenResult::Failed;
+        }
+    }
+    void redirectsAreFollowedToTheirAnswer() {
+        QFETCH(bool, targetAnswers);
+        QFETCH(int, code);
+        QFETCH(OpenResult, expected);
+        LoopbackServer target;
+        target.response = Answer("HTTP/1.1 200 OK");
+        const QByteArray location =
+            targetAnswers ? target.Url().toLatin1() + "/home" : "http://127.0.0.1:" + QByteArray::number(ClosedPort());
+        LoopbackServer server;
+        server.response = Redirect(code, location);
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(server.Url().toStdString()), expected);
+        QCOMPARE(target.connections, targetAnswers ? 1 : 0);
+    }
+
+    void aRedirectToASilentServerFailsWithinTheOneTimeOut() {
+        LoopbackServer silent;
+        LoopbackServer server;
+        server.response = Redirect(302, silent.Url().toLatin1() + "/");
+        QtWebOpener opener(1500);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Failed);
+        QVERIFY2(clock.elapsed() < 2500, "the redirect started a time-out of its own");
+        QCOMPARE(silent.connections, 1);
+    }
+
+    void aConnectionClosedBeforeAStatusLineFails_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("half a status line") << QByteArray("HTT");
+    }
+    void aConnectionClosedBeforeAStatusLineFails() {
+        QFETCH(QByteArray, sent);
+        LoopbackServer server;
+        server.response = sent;
+        server.closeAfterAnswer = true;
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Failed);
     }
 
     void closedPortFails() {

@@ -11,6 +11,20 @@
 
 namespace kolt {
 
+namespace {
+
+// The headers in are those of a status line that is not a redirect still
+// to be followed. A connection closed before any status line has none.
+bool IsFinalAnswer(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) return false;
+    const int code = status.toInt();
+    const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+    return !(redirect && reply.hasRawHeader("Location"));
+}
+
+}  // namespace
+
 QtWebOpener::QtWebOpener(int timeoutMs) : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {}
 
 QNetworkAccessManager& QtWebOpener::Manager() {
@@ -27,18 +41,29 @@ OpenResult QtWebOpener::Open(const std::string& url) {
     QNetworkRequest request(QUrl(QString::fromStdString(url)));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // A redirect is an answer too; following it could only lead elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The agent name is the address itself, as the check has always sent it.
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(url));
+    // Redirects are followed, within the same time-out, as the system's own
+    // opener on Windows follows them: the site has answered only when the
+    // address it sends us to answers too.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* reply = Manager().get(request);
     bool challenged = false;
+    bool finalAnswer = false;
     ++opensInProgress_;
     {
         QEventLoop loop;
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
+        // Each response's headers come in here, those of a redirect on the
+        // way included; a hop that fails or stays silent brings none.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+            if (!IsFinalAnswer(*reply)) return;
+            finalAnswer = true;
+            loop.quit();
+        });
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         // A 401 goes to the credentials question instead of the headers
         // signal; it is an answer all the same.
@@ -51,13 +76,10 @@ OpenResult QtWebOpener::Open(const std::string& url) {
         deadline.start(timeoutMs_);
         // Returns at once, or as soon as it is running, when the application
         // is told to quit (QCoreApplication::exit ends every event loop).
-        if (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            loop.exec();
+        if (!reply->isFinished()) loop.exec();
     }
 
-    // A status code is there only once a status line came back.
-    const bool answered =
-        challenged || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool answered = challenged || finalAnswer;
 
     // Deleted now rather than later: a long run may not get back to the main
     // loop for hours. The loop has returned, so no signal of the reply is

@@ -19,11 +19,13 @@ public:
     explicit QtWebOpener(int timeoutMs = kDefaultTimeoutMs);
 
     // Sends one request through the system's proxy settings, bypassing any
-    // cache, and waits in a nested event loop (the window keeps painting and
-    // taking clicks) until the response headers arrive, the request fails,
-    // the time-out passes or the application is told to quit. Any HTTP
-    // status counts as Opened, redirects included (they are not followed);
-    // the body is never read: the request is aborted once the headers are in.
+    // cache, with the address as the agent name, and waits in a nested event
+    // loop (the window keeps painting and taking clicks) until the response
+    // headers arrive, the request fails, the time-out passes or the
+    // application is told to quit. Redirects are followed within the same
+    // time-out; any final HTTP status counts as Opened, a connection closed
+    // before a status line does not. The body is never read: the request is
+    // aborted once the headers are in.
     OpenResult Open(const std::string& url) override;
 
     int timeoutMs() const { return timeoutMs_; }

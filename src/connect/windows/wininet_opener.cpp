@@ -15,10 +15,21 @@ namespace {
 
 constexpr DWORD kUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
 
-// How long to wait for the worker once its session has been closed under
-// it; WinINet ends a blocked call then, but the window must not hang if it
-// does not.
-constexpr DWORD kCancelGraceMs = 2000;
+// The whole open, its cancel included, ends within the time-out: the
+// request gets the time-out less this share, and the wait for the worker
+// once its session has been closed under it (WinINet ends a blocked call
+// then) gets the rest; a worker still stuck after that is left behind.
+DWORD CancelGraceMs(DWORD timeout) { return std::min<DWORD>(500, timeout / 4); }
+
+// A URL handle stands for an answer only when a status line came back:
+// WinINet takes bytes without one for an old-style response of its own.
+bool HasStatusLine(HINTERNET url) {
+    wchar_t version[32] = {};
+    DWORD size = sizeof version;
+    if (!HttpQueryInfoW(url, HTTP_QUERY_VERSION, version, &size, nullptr)) return false;
+    const std::wstring text(version);
+    return text.rfind(L"HTTP/", 0) == 0 && text != L"HTTP/0.9";
+}
 
 std::wstring Utf16(const std::string& utf8) {
     if (utf8.empty()) return {};
@@ -68,10 +79,12 @@ OpenResult WinInetOpener::Open(const std::string& url) {
 
     // WinINet's own time-outs bound the call even where no thread can be
     // had; the deadline below bounds it where they are not honoured.
+    const ULONGLONG started = GetTickCount64();
     const DWORD timeout = static_cast<DWORD>(timeoutMs_);
-    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, timeout);
-    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, timeout);
-    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, timeout);
+    const DWORD requestTime = std::max<DWORD>(1, timeout - CancelGraceMs(timeout));
+    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, requestTime);
+    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, requestTime);
+    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, requestTime);
 
     // The call blocks, so it runs on a worker while this thread keeps the
     // window going.
@@ -81,7 +94,7 @@ OpenResult WinInetOpener::Open(const std::string& url) {
     if (worker == nullptr) {
         OpenUrlWorker(workerShare);
     } else {
-        const ULONGLONG deadline = GetTickCount64() + timeout;
+        const ULONGLONG deadline = started + requestTime;
         for (;;) {
             const ULONGLONG now = GetTickCount64();
             if (now >= deadline) {
@@ -103,7 +116,9 @@ OpenResult WinInetOpener::Open(const std::string& url) {
         request->abandoned.store(true);
         InternetCloseHandle(request->session);
         request->session = nullptr;
-        done = WaitForSingleObject(worker, kCancelGraceMs) == WAIT_OBJECT_0;
+        const ULONGLONG end = started + timeout;
+        const ULONGLONG now = GetTickCount64();
+        done = WaitForSingleObject(worker, now < end ? static_cast<DWORD>(end - now) : 0) == WAIT_OBJECT_0;
         if (done && request->urlHandle != nullptr) InternetCloseHandle(request->urlHandle);
         CloseHandle(worker);
         // A worker still stuck keeps its share of the request and ends on its own.
@@ -111,8 +126,8 @@ OpenResult WinInetOpener::Open(const std::string& url) {
     }
     if (worker != nullptr) CloseHandle(worker);
 
-    const bool opened = request->urlHandle != nullptr;
-    if (opened) InternetCloseHandle(request->urlHandle);
+    const bool opened = request->urlHandle != nullptr && HasStatusLine(request->urlHandle);
+    if (request->urlHandle != nullptr) InternetCloseHandle(request->urlHandle);
     InternetCloseHandle(request->session);
     return opened ? OpenResult::Opened : OpenResult::Failed;
 }
