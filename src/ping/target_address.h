@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/config.h"
-#include "app/random_source.h"
+#include "app/base/config.h"
+#include "app/base/dotted_quad.h"
+#include "app/base/random_source.h"
 
 namespace kolt {
 
@@ -27,11 +28,5 @@ inline constexpr int kMaxAddressDraws = 100;
 // "this" network, private and shared space, loopback, link-local, the
 // protocol, test and benchmark blocks, multicast and reserved space.
 bool IsPublicUnicast(std::uint32_t address);
-
-// Exactly four decimal numbers 0 to 255 joined by single dots, without sign,
-// leading zero, blank or any other character.
-std::optional<std::uint32_t> ParseDottedQuad(const std::string& text);
-
-std::string FormatDottedQuad(std::uint32_t address);
 
 }  // namespace kolt

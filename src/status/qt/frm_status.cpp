@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "app/base/twips.h"
 #include "app/qt/outer_size.h"
-#include "app/twips.h"
 #include "status/qt/status_grid.h"
 #include "status/status_tally.h"
 

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QSize>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 class QLabel;
 class QLineEdit;
