@@ -171,8 +171,11 @@ void Form1::Form_Load() {
         FormLoad(ctx_);
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
         const QRect screen = ScreenRect();
+        // Placed by the size it has, which is larger than designed only where
+        // the frame leaves too little room inside.
+        const QSize outer = frameGeometry().size();
         const Placement at = LoadPlacement(screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel,
-                                           kMainWidthTwips, kMainHeightTwips);
+                                           outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
         move(screen.left() + TwipsToPixels(at.left), screen.top() + TwipsToPixels(at.top));
     } catch (const std::exception& e) {
         ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
@@ -247,7 +250,7 @@ void Form1::FormActivate() {
     RemoveTrayIcon();
     SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
     const QRect screen = ScreenRect();
-    const int left = ActivationLeft(screen.width() * kTwipsPerPixel, kMainWidthTwips);
+    const int left = ActivationLeft(screen.width() * kTwipsPerPixel, frameGeometry().width() * kTwipsPerPixel);
     move(screen.left() + TwipsToPixels(left), frameGeometry().top());
 }
 
