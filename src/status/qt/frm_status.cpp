@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 #include "app/qt/outer_size.h"
 #include "status/qt/status_grid.h"
@@ -20,16 +21,6 @@ namespace {
 constexpr Rgb kRowColour{55, 155, 200};
 constexpr Rgb kAnsweredColour{0, 250, 0};
 constexpr Rgb kLineColour{0, 0, 0};
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-QFont ArialFont(qreal points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 // Below the last control the window keeps the gap the grid leaves above
 // its button.
@@ -74,10 +65,10 @@ FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     btnExit_->setObjectName(QStringLiteral("btnExit"));
     ctlStarted_->setReadOnly(true);
 
-    Place(lblStarted_, 340, 0, 735, 255);
-    Place(ctlStarted_, 1080, 0, 2295, 345);
-    Place(ctlGrid_->widget(), 120, 360, 3495, 735);
-    Place(btnExit_, 1800, 1680, 1215, 375);
+    PlaceTwips(lblStarted_, 340, 0, 735, 255);
+    PlaceTwips(ctlStarted_, 1080, 0, 2295, 345);
+    PlaceTwips(ctlGrid_->widget(), 120, 360, 3495, 735);
+    PlaceTwips(btnExit_, 1800, 1680, 1215, 375);
     // Designed inside width, and the outer height the load step chooses.
     outerTwips_ = QSize(0, 2130);
     insideWidthTwips_ = 4770;
