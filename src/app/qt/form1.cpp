@@ -352,10 +352,7 @@ void Form1::OpenHelp() {
         hooks_.openHelp();
         return;
     }
-    if (!OpenHelpPage()) {
-        ShowMessageBox("The help page PingerReadMe.html could not be opened.", kAppTitle,
-                       mb::kOk | mb::kIconInformation);
-    }
+    ShowHelpWindow(this);
 }
 
 // --- Window events --------------------------------------------------------
