@@ -1,5 +1,6 @@
 // The main window under the offscreen platform, over fake services.
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -140,6 +141,33 @@ private slots:
             QCOMPARE(buttonStart->isEnabled(), enabled);
             QCOMPARE(menuStart->isEnabled(), enabled);
         }
+    }
+
+    void theMenuBarsStatusMakesTheTraysOpenWindowModal() {
+        Harness h;
+        QPointer<QDialog> made;
+        Form1Hooks hooks;
+        hooks.endProcess = [] {};
+        hooks.useTray = false;
+        hooks.makeStatusWindow = [&made](QWidget* parent) {
+            made = new QDialog(parent);
+            made->setAttribute(Qt::WA_DeleteOnClose);
+            return made.data();
+        };
+        Form1 form(h.state, h.svc, std::move(hooks));
+        form.show();
+        form.mnupopstatus_Click();  // from the tray: not modal, the run goes on
+        QVERIFY(made && made->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QPointer<QDialog> first = made;
+        bool modalWhileShown = false;
+        QTimer::singleShot(0, [&] {
+            modalWhileShown = QApplication::activeModalWidget() == first.data();
+            if (first) first->close();
+        });
+        form.mnuStatus_Click();  // from the menu bar: the same window, now modal
+        QVERIFY(modalWhileShown);
+        QCOMPARE(made.data(), first.data());
     }
 
     void aLongRemarkWrapsAtWordsWithoutAHorizontalBar() {
