@@ -1,4 +1,6 @@
-// Windows: the program's classic file places, Win32 time and locale.
+// Windows: the settings file and the log at fixed places in the root of C:
+// (c:\koltpinger.ini, c:\KoltPinger.log), the names the README's table of
+// files gives users to look for; Win32 time and locale.
 #include <windows.h>
 
 #include <ctime>
