@@ -20,10 +20,10 @@
 
 #include "app/base/failure_text.h"
 #include "app/lifecycle.h"
-#include "app/qt/app_resources.h"
+#include "app/base/qt/app_resources.h"
 #include "app/qt/help_page.h"
 #include "app/qt/message_box.h"
-#include "app/qt/outer_size.h"
+#include "app/base/qt/outer_size.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"

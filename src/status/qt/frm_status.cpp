@@ -10,7 +10,7 @@
 
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
-#include "app/qt/outer_size.h"
+#include "app/base/qt/outer_size.h"
 #include "status/qt/status_grid.h"
 #include "status/status_tally.h"
 

@@ -1,4 +1,4 @@
-#include "app/qt/outer_size.h"
+#include "app/base/qt/outer_size.h"
 
 #include <QEvent>
 #include <QGuiApplication>
