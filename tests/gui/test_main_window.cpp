@@ -170,6 +170,28 @@ private slots:
         QCOMPARE(made.data(), first.data());
     }
 
+    void restoreBringsBackTheTraysStatusWindowWithTheMainOne() {
+        Harness h;
+        QPointer<QDialog> made;
+        Form1Hooks hooks;
+        hooks.endProcess = [] {};
+        hooks.makeStatusWindow = [&made](QWidget* parent) {
+            made = new QDialog(parent);
+            made->setAttribute(Qt::WA_DeleteOnClose);
+            return made.data();
+        };
+        Form1 form(h.state, h.svc, std::move(hooks));
+        form.hide();  // in the tray
+        form.mnupopstatus_Click();
+        QVERIFY(made && made->isVisible());
+        // A window manager that minimizes a window's dialogs along with it.
+        made->showMinimized();
+        form.mnupoprestore_Click();
+        QVERIFY(form.isVisible());
+        QVERIFY(made && made->isVisible());
+        QVERIFY(!made->isMinimized());
+    }
+
     void aLongRemarkWrapsAtWordsWithoutAHorizontalBar() {
         Window w;
         w.form->Form_Load();

@@ -339,7 +339,6 @@ void Form1::mnupoprestore_Click() {
             status->activateWindow();
         };
         showStatus();
-        QTimer::singleShot(200, this, showStatus);
     }
 }
 
