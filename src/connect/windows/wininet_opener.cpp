@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,13 +23,28 @@ constexpr DWORD kUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE 
 DWORD CancelGraceMs(DWORD timeout) { return std::min<DWORD>(500, timeout / 4); }
 
 // A URL handle stands for an answer only when a status line came back:
-// WinINet takes bytes without one for an old-style response of its own.
+// WinINet hands one out also for a connection closed before any byte, or
+// for bytes without a status line, with no status code (or its own) and no
+// raw headers.
 bool HasStatusLine(HINTERNET url) {
-    wchar_t version[32] = {};
-    DWORD size = sizeof version;
-    if (!HttpQueryInfoW(url, HTTP_QUERY_VERSION, version, &size, nullptr)) return false;
-    const std::wstring text(version);
-    return text.rfind(L"HTTP/", 0) == 0 && text != L"HTTP/0.9";
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!HttpQueryInfoW(url, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
+        status < 100) {
+        return false;
+    }
+    wchar_t head[16] = {};
+    size = sizeof head;
+    // Only the start is wanted: a buffer too small for the rest still
+    // reports it as too small, so read the whole block when needed.
+    if (!HttpQueryInfoW(url, HTTP_QUERY_RAW_HEADERS_CRLF, head, &size, nullptr)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+        std::wstring all(size / sizeof(wchar_t) + 1, L'\0');
+        size = static_cast<DWORD>(all.size() * sizeof(wchar_t));
+        if (!HttpQueryInfoW(url, HTTP_QUERY_RAW_HEADERS_CRLF, all.data(), &size, nullptr)) return false;
+        return std::wcsncmp(all.c_str(), L"HTTP/", 5) == 0;
+    }
+    return std::wcsncmp(head, L"HTTP/", 5) == 0;
 }
 
 std::wstring Utf16(const std::string& utf8) {
