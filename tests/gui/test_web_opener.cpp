@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -9,11 +10,13 @@
 
 #include "connect/qt/make_web_opener.h"
 #include "connect/qt/qt_web_opener.h"
+#include "hostile_web_host.h"
 
 using kolt::OpenResult;
 using kolt::QtWebOpener;
 
 Q_DECLARE_METATYPE(OpenResult)
+Q_DECLARE_METATYPE(kolt::test::Hostility)
 
 namespace {
 
@@ -66,12 +69,6 @@ QByteArray Answer(const QByteArray& statusLine, const QByteArray& extraHeaders =
            "\r\n<html>partial";
 }
 
-// A whole redirect, as sites send them: Qt follows once it has the body.
-QByteArray Redirect(int code, const QByteArray& location) {
-    return "HTTP/1.1 " + QByteArray::number(code) + " Moved\r\nLocation: " + location +
-           "\r\nContent-Length: 0\r\n\r\n";
-}
-
 // A loopback port nobody listens on.
 quint16 ClosedPort() {
     QTcpServer s;
@@ -102,6 +99,10 @@ private slots:
         // Qt takes in a 401's whole body before it tells of the challenge.
         QTest::newRow("401") << QByteArray(
             "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 0\r\n\r\n");
+        // Followed, the redirect would end on a closed port and fail.
+        QTest::newRow("302 not followed")
+            << Answer("HTTP/1.1 302 Found",
+                      QByteArray("Location: http://127.0.0.1:") + QByteArray::number(ClosedPort()) + "/\r\n");
         QTest::newRow("HTTP/1.0") << Answer("HTTP/1.0 200 OK");
     }
     void anyHttpAnswerOpensWithoutReadingTheBody() {
@@ -122,39 +123,6 @@ private slots:
         QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
         QVERIFY2(server.Request().contains("\r\nUser-Agent: " + server.Url().toLatin1() + "\r\n"),
                  server.Request().constData());
-    }
-
-    void redirectsAreFollowedToTheirAnswer_data() {
-        QTest::addColumn<bool>("targetAnswers");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<OpenResult>("expected");
-        for (int code : {301, 302, 303, 307, 308}) {
-            QTest::addRow("%d to an answer", code) << true << code << OpenResult::Opened;
-            QTest::addRow("%d to a closed port", code) << false << code << OpenResult::Failed;
-        }
-    }
-    void redirectsAreFollowedToTheirAnswer() {
-        QFETCH(bool, targetAnswers);
-        QFETCH(int, code);
-        QFETCH(OpenResult, expected);
-        LoopbackServer target;
-        target.response = Answer("HTTP/1.1 200 OK");
-        const QByteArray location =
-            targetAnswers ? target.Url().toLatin1() + "/home" : "http://127.0.0.1:" + QByteArray::number(ClosedPort());
-        LoopbackServer server;
-        server.response = Redirect(code, location);
-        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open(server.Url().toStdString()), expected);
-        QCOMPARE(target.connections, targetAnswers ? 1 : 0);
-    }
-
-    void aRedirectToASilentServerFailsAtTheTimeOut() {
-        LoopbackServer silent;
-        LoopbackServer server;
-        server.response = Redirect(302, silent.Url().toLatin1() + "/");
-        QtWebOpener opener(1500);
-        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Failed);
-        QCOMPARE(silent.connections, 1);  // the redirect was followed, and the one time-out ended it
     }
 
     void aConnectionClosedBeforeAStatusLineFails_data() {
@@ -215,6 +183,40 @@ private slots:
         });
         QCOMPARE(opener.Open(slow.Url().toStdString()), OpenResult::Opened);
         QCOMPARE(inner, OpenResult::Opened);
+    }
+
+    // Hosts that never stop sending, or stop after the status line: each
+    // check ends by what it read, within the bound of bytes, and afterwards
+    // the connection is closed and nothing of it goes on reading.
+    void hostileHostsEndTheCheckAndNothingOfItGoesOn_data() {
+        using kolt::test::Hostility;
+        QTest::addColumn<Hostility>("hostility");
+        QTest::addColumn<OpenResult>("expected");
+        QTest::newRow("endless headers") << Hostility::EndlessHeaders << OpenResult::Opened;
+        QTest::newRow("endless garbage") << Hostility::EndlessGarbage << OpenResult::Failed;
+        QTest::newRow("endless body") << Hostility::EndlessBody << OpenResult::Opened;
+        QTest::newRow("status line then silence") << Hostility::StatusThenSilence << OpenResult::Opened;
+    }
+    void hostileHostsEndTheCheckAndNothingOfItGoesOn() {
+        QFETCH(kolt::test::Hostility, hostility);
+        QFETCH(OpenResult, expected);
+        kolt::test::HostileWebHost host(hostility);
+        QVERIFY(host.port() != 0);
+        // Far longer than any case needs, so a check that does not end by
+        // what it read shows as a long run (bench/bench_hostile_web_hosts
+        // prints the figures).
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(opener.Open(host.Url()), expected);
+        qInfo("%s: the check took %lld ms", QTest::currentDataTag(), took.elapsed());
+        QCOMPARE(host.connections(), 1);
+        QTRY_COMPARE(host.closedByClient(), 1);
+        // Closed means closed: the host can push nothing more into us.
+        const long long sent = host.bytesSent();
+        QTest::qWait(300);
+        QCOMPARE(host.bytesSent(), sent);
+        QCOMPARE(host.connections(), 1);
     }
 
     // Last: once the application has been told to quit, every later event

@@ -91,11 +91,14 @@ class MemoryLog : public EventLog {
 public:
     std::vector<std::string> lines;
     int starts = 0;
+    std::string refusal;  // when set, the log cannot be started, for this reason
     // Run for every event before it is kept, to act as a failing disk would.
     std::function<void(const std::string&)> onEvent;
-    void StartLogging(const std::string&) override {
+    bool StartLogging(const std::string&, std::string& whyNot) override {
         ++starts;
         lines.clear();
+        whyNot = refusal;
+        return refusal.empty();
     }
     void LogEvent(const std::string& text) override {
         if (onEvent) onEvent(text);
@@ -200,6 +203,8 @@ private:
 
 // The file as text, its line ends read as "\n" whatever the system.
 std::string ReadFile(const std::string& path);
+// The file's bytes exactly as they are.
+std::string ReadBytes(const std::string& path);
 
 // Writes the bytes exactly as given (binary), replacing the file.
 void WriteFile(const std::string& path, const std::string& text);
