@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     const int window = 1000;
     double firstUs = 0;
     double lastUs = 0;
+    double fullUs = 0;  // the block that ends at 10,000 cycles: the box has been full a while
     long rssAtCapacity = 0;
     auto blockStart = Clock::now();
     for (int i = 0; i < cycles; ++i) {
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::micro>(Clock::now() - blockStart).count() / window;
             if (i + 1 == window) firstUs = us;
             if (i + 1 == cycles) lastUs = us;
+            if (i + 1 == 10000) fullUs = us;
             if (i + 1 == 10000) rssAtCapacity = ResidentKiB();
             if ((i + 1) % 20000 == 0) std::printf("  after %6d cycles: %ld KiB resident\n", i + 1, ResidentKiB());
             blockStart = Clock::now();
@@ -77,7 +79,9 @@ int main(int argc, char** argv) {
     std::printf("cycles: %d (window %s)\n", cycles, shown ? "shown" : "hidden, as in the tray");
     std::printf("cost per cycle, first %d: %.1f us\n", window, firstUs);
     std::printf("cost per cycle, last %d:  %.1f us\n", window, lastUs);
+    std::printf("cost per cycle, cycles 9,001-10,000 (box full): %.1f us\n", fullUs);
     std::printf("last/first: %.2f (goal <= 1.5)\n", lastUs / firstUs);
+    std::printf("last/full: %.2f (goal: flat once the box is full)\n", fullUs > 0 ? lastUs / fullUs : 0.0);
     std::printf("resident memory after start-up:                 %ld KiB\n", rssStart);
     std::printf("resident memory after 10,000 cycles (box full): %ld KiB\n", rssAtCapacity);
     std::printf("resident memory at the end:                     %ld KiB\n", rssEnd);

@@ -45,10 +45,18 @@ RunEnd Run(Context& ctx, StartKind kind) {
 
     ctx.view.SetStartEnabled(false);
     s.connectionDown = false;
+    s.pingRefused = false;
     s.streakPos = 0;
     s.lastPing.reset();
     s.pingsSinceStart = 0;
     Seconds lastCheck = ctx.svc.clock.now();
+    // Without the right to send ICMP the run ends here, as after a failed
+    // check: the window stays out, idle, with Start offered again.
+    if (!CanPing(ctx)) {
+        ctx.view.SetStatusColour(colours::idle);
+        ShowNotices(ctx);
+        return;
+    }
     if (!CheckConnection(ctx)) {
         ShowNotices(ctx);
         return RunEnd::FirstCheckFailed;
@@ -65,7 +73,7 @@ RunEnd Run(Context& ctx, StartKind kind) {
     if (kind == StartKind::Resume) AfterRunResumed(ctx, windowWasInFront);
 
     LossReason reason = LossReason::SuccessStreak;
-    while (!s.connectionDown) {
+    while (!s.connectionDown && !s.pingRefused) {
         if (!ctx.view.MessageBackgroundIsSystem()) ctx.view.SetMessageBackground(std::nullopt);
         SwitchLoggingOn(ctx);
         ShowNotices(ctx);
@@ -83,11 +91,20 @@ RunEnd Run(Context& ctx, StartKind kind) {
         PingCycle(ctx);
         ShowTray(ctx);
     }
-    if (!s.connectionDown) return RunEnd::Other;
-    const bool inFront = ctx.view.MainWindowInFront();
-    ShowEndOfRun(ctx);
-    AfterRunLost(ctx, reason, inFront);
-    return RunEnd::ConnectionLost;
+    if (s.connectionDown) {
+        const bool inFront = ctx.view.MainWindowInFront();
+        ShowEndOfRun(ctx);
+        AfterRunLost(ctx, reason, inFront);
+        return RunEnd::ConnectionLost;
+    }
+    if (s.pingRefused) {
+        // The right was taken away during the run: back from the tray, idle.
+        ctx.view.CloseSecondaryWindows();
+        ctx.view.FormActivate();
+        ctx.view.ShowMain();
+        ctx.view.SetStatusColour(colours::idle);
+    }
+    return RunEnd::Other;
 }
 
 }  // namespace

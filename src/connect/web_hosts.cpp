@@ -59,10 +59,12 @@ std::string PickWebHost(AppState& state, const Clock& clock, RandomSource& rando
         if (slot.lastUsed.value_or(0) < state.webHosts[oldest].lastUsed.value_or(0)) oldest = i;
     }
     std::size_t chosen = oldest;
-    if (anyEligible) {
-        do {
-            chosen = static_cast<std::size_t>(DrawWhole(random, kWebHostSlots - 1));
-        } while (Rests(state.webHosts[chosen], now));
+    for (int draw = 0; anyEligible && draw < kMaxWebHostDraws; ++draw) {
+        const auto slot = static_cast<std::size_t>(DrawWhole(random, kWebHostSlots - 1));
+        if (!Rests(state.webHosts[slot], now)) {
+            chosen = slot;
+            break;
+        }
     }
     state.webHosts[chosen].lastUsed = now;
     return state.webHosts[chosen].hostName;

@@ -13,12 +13,18 @@ namespace kolt {
 // A drawn slot rests this long before it can be drawn again.
 inline constexpr Seconds kWebHostRest = 600;
 
+// How many draws a pick makes at most before it takes the slot drawn
+// longest ago: a source that keeps landing on resting slots must not hold
+// the run up.
+inline constexpr int kMaxWebHostDraws = 10 * (kWebHostSlots - 1);
+
 // Fills slots 1 to 18 with the built-in sites, or, when `overrides` is not
 // empty, with those hosts in turn; every slot is eligible at once.
 void InitWebHosts(AppState& state, const Clock& clock, const std::vector<std::string>& overrides = {});
 
 // A host from a slot not drawn in the last ten minutes; when every slot
-// rests, the one drawn longest ago, at once.
+// rests, or the draws keep landing on resting ones, the one drawn longest
+// ago.
 std::string PickWebHost(AppState& state, const Clock& clock, RandomSource& random);
 
 }  // namespace kolt

@@ -16,15 +16,14 @@ struct IcmpErrorStatus {
 
 // Every ICMP error an echo can meet. Codes without a status of their own go
 // to the nearest one the program knows: a fault of a whole network (unknown,
-// prohibited, wrong type of service, failed source route) to network
-// unreachable, a fault of one host or of the path to it to host unreachable.
+// prohibited, wrong type of service) to network unreachable, a fault of one host or of the path to it to host unreachable.
 constexpr std::array kIcmpErrorTable{
     IcmpErrorStatus{icmptype::kDestUnreachable, 0, ipstatus::kDestNetUnreachable},    // network
     IcmpErrorStatus{icmptype::kDestUnreachable, 1, ipstatus::kDestHostUnreachable},   // host
     IcmpErrorStatus{icmptype::kDestUnreachable, 2, ipstatus::kDestProtUnreachable},   // protocol
     IcmpErrorStatus{icmptype::kDestUnreachable, 3, ipstatus::kDestPortUnreachable},   // port
     IcmpErrorStatus{icmptype::kDestUnreachable, 4, ipstatus::kPacketTooBig},          // fragmentation needed
-    IcmpErrorStatus{icmptype::kDestUnreachable, 5, ipstatus::kDestNetUnreachable},    // source route failed
+    IcmpErrorStatus{icmptype::kDestUnreachable, 5, ipstatus::kBadRoute},              // source route failed
     IcmpErrorStatus{icmptype::kDestUnreachable, 6, ipstatus::kDestNetUnreachable},    // network unknown
     IcmpErrorStatus{icmptype::kDestUnreachable, 7, ipstatus::kDestHostUnreachable},   // host unknown
     IcmpErrorStatus{icmptype::kDestUnreachable, 8, ipstatus::kDestHostUnreachable},   // source host isolated

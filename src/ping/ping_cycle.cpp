@@ -14,16 +14,8 @@ namespace kolt {
 
 namespace {
 
-// Without any right to send ICMP every cycle would fail the same way: say
-// so once, naming the fix, and let the run go on quietly.
 void ReportNoStart(Context& ctx) {
-    if (const auto problem = ctx.svc.probe.AccessProblem()) {
-        if (!ctx.state.accessNoticeShown) {
-            ctx.state.accessNoticeShown = true;
-            ctx.view.ShowMessageBox(*problem, kAppTitle, mb::kOk | mb::kIconExclamation);
-        }
-        return;
-    }
+    if (RefusedTheRightToPing(ctx)) return;
     ctx.view.ShowMessageBox("You may not be connected to the internet right now", kAppTitle, mb::kOk);
 }
 
@@ -32,6 +24,24 @@ std::string WithRemark(const std::string& head, const std::string& remark) {
 }
 
 }  // namespace
+
+bool RefusedTheRightToPing(Context& ctx) {
+    const auto problem = ctx.svc.probe.AccessProblem();
+    if (!problem) return false;
+    // Every cycle would fail the same way, with nothing sent: the run ends,
+    // and the notice names the fix each time it is met.
+    ctx.state.pingRefused = true;
+    ctx.view.ShowMessageBox(*problem, kAppTitle, mb::kOk | mb::kIconExclamation);
+    return true;
+}
+
+bool CanPing(Context& ctx) {
+    if (ctx.svc.probe.StartNetwork()) {
+        ctx.svc.probe.StopNetwork();
+        return true;
+    }
+    return !RefusedTheRightToPing(ctx);
+}
 
 bool PingCycle(Context& ctx) {
     AppState& s = ctx.state;

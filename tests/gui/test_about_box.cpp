@@ -1,6 +1,8 @@
 // The About box without a display, a browser or a network: every action
 // that would leave the box is a fake.
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +90,9 @@ private slots:
     void enterAndEscapeClose_data();
     void enterAndEscapeClose();
     void sysInfoSaysWhenThereIsNoTool();
+    void theWholeLogoAnswersClicks();
+    void itsMessagesBelongToItWithThePlainStyle();
+    void itIsPlacedWhollyOnTheScreen();
 
 private:
     FrmAbout* Open();
@@ -294,5 +299,75 @@ void AboutBoxTest::sysInfoSaysWhenThereIsNoTool() {
     QCOMPARE(rec_.launches, 2);
 }
 
+void AboutBoxTest::theWholeLogoAnswersClicks() {
+    FrmAbout* box = Open();
+    QWidget* logo = box->findChild<QWidget*>("picIcon");
+    // Points all over the logo, most of them under the title's box.
+    const QPoint points[] = {{2, 2}, {logo->width() - 2, 2}, {logo->width() / 2, logo->height() / 2},
+                             {logo->width() - 2, logo->height() - 2}, {2, logo->height() - 2}};
+    for (const QPoint& at : points) {
+        rec_.urlTests.clear();
+        const QPoint inBox = logo->mapTo(box, at);
+        QTest::mouseClick(box->childAt(inBox) ? box->childAt(inBox) : box, Qt::LeftButton, {},
+                          box->childAt(inBox) ? box->childAt(inBox)->mapFrom(box, inBox) : inBox);
+        QCOMPARE(rec_.urlTests, std::vector<std::string>{std::string("http://") + kMakerSecondSite});
+    }
+}
+
+void AboutBoxTest::itsMessagesBelongToItWithThePlainStyle() {
+    AboutActions actions = rec_.Actions();
+    actions.showMessage = nullptr;  // the box's own message boxes
+    box_ = new FrmAbout(std::move(actions), random_);
+    box_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box_));
+    struct Seen {
+        bool shown = false;
+        QWidget* parent = nullptr;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        bool hasWindowIcon = false;
+        QString text;
+        QString title;
+    } seen;
+    const auto look = [&seen] {
+        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (message == nullptr) return;
+        seen = {true, message->parentWidget(), message->icon(), !message->windowIcon().isNull(), message->text(),
+                message->windowTitle()};
+        message->accept();
+    };
+    QTimer::singleShot(0, look);
+    box_->StartSysInfo();  // no tool: the unavailable message
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.parent, box_.data());
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QVERIFY(seen.hasWindowIcon);
+    QCOMPARE(seen.text, QString(kSysInfoUnavailable));
+    QCOMPARE(seen.title, QString(kAppTitle));
+
+    // Offline: the link's warning, also from the box.
+    seen = {};
+    QTimer::singleShot(0, look);
+    Click(box_->findChild<QWidget*>("lblURLs01"));
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.parent, box_.data());
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.text, QString(kCheckConnection));
+    QCOMPARE(seen.title, QString(" "));
+}
+
+void AboutBoxTest::itIsPlacedWhollyOnTheScreen() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    box_ = new FrmAbout(rec_.Actions(), random_);
+    box_->move(area.right() - 50, area.bottom() - 50);  // as if centred on a window low in the corner
+    box_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box_));
+    QTRY_VERIFY2(area.contains(box_->frameGeometry()), qPrintable(QString("frame %1,%2 %3x%4 outside the screen")
+                                                                      .arg(box_->frameGeometry().x())
+                                                                      .arg(box_->frameGeometry().y())
+                                                                      .arg(box_->frameGeometry().width())
+                                                                      .arg(box_->frameGeometry().height())));
+}
+
 QTEST_MAIN(AboutBoxTest)
 #include "test_about_box.moc"
+

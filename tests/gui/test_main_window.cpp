@@ -1,5 +1,6 @@
 // The main window under the offscreen platform, over fake services.
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -7,6 +8,8 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "app/base/qt/app_resources.h"
@@ -168,6 +171,87 @@ private slots:
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[1]->menu()), (QStringList{"S&Tatus"}));
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[2]->menu()), (QStringList{"Hel&P", "&About"}));
         QCOMPARE(ActionTexts(w.form->TrayMenu()), (QStringList{"S&Tatus", "&Restore", "-", "E&xit"}));
+
+        // The menu's Start is offered exactly when the button is.
+        auto* menuStart = w.form->findChild<QAction*>("mnustart");
+        auto* buttonStart = w.child<QPushButton>("&Start");
+        for (bool enabled : {false, true}) {
+            w.form->SetStartEnabled(enabled);
+            QCOMPARE(buttonStart->isEnabled(), enabled);
+            QCOMPARE(menuStart->isEnabled(), enabled);
+        }
+    }
+
+    void theMenuBarsStatusMakesTheTraysOpenWindowModal() {
+        Harness h;
+        QPointer<QDialog> made;
+        Form1Hooks hooks;
+        hooks.endProcess = [] {};
+        hooks.useTray = false;
+        hooks.makeStatusWindow = [&made](QWidget* parent) {
+            made = new QDialog(parent);
+            made->setAttribute(Qt::WA_DeleteOnClose);
+            return made.data();
+        };
+        Form1 form(h.state, h.svc, std::move(hooks));
+        form.show();
+        form.mnupopstatus_Click();  // from the tray: not modal, the run goes on
+        QVERIFY(made && made->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QPointer<QDialog> first = made;
+        bool modalWhileShown = false;
+        QTimer::singleShot(0, [&] {
+            modalWhileShown = QApplication::activeModalWidget() == first.data();
+            if (first) first->close();
+        });
+        form.mnuStatus_Click();  // from the menu bar: the same window, now modal
+        QVERIFY(modalWhileShown);
+        QCOMPARE(made.data(), first.data());
+    }
+
+    void restoreBringsBackTheTraysStatusWindowWithTheMainOne() {
+        Harness h;
+        QPointer<QDialog> made;
+        Form1Hooks hooks;
+        hooks.endProcess = [] {};
+        hooks.makeStatusWindow = [&made](QWidget* parent) {
+            made = new QDialog(parent);
+            made->setAttribute(Qt::WA_DeleteOnClose);
+            return made.data();
+        };
+        Form1 form(h.state, h.svc, std::move(hooks));
+        form.hide();  // in the tray
+        form.mnupopstatus_Click();
+        QVERIFY(made && made->isVisible());
+        // A window manager that minimizes a window's dialogs along with it.
+        made->showMinimized();
+        form.mnupoprestore_Click();
+        QVERIFY(form.isVisible());
+        QVERIFY(made && made->isVisible());
+        QVERIFY(!made->isMinimized());
+    }
+
+    void aLongRemarkWrapsAtWordsWithoutAHorizontalBar() {
+        Window w;
+        w.form->Form_Load();
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        auto* box = w.form->findChild<PingedBox*>();
+        const std::string remark = "12/05/2001 14:03:07 - 203.0.113.9 - " + std::string(30, 'x') +
+                                   " CLYDE, the router at the end of this line is taking the long way round today";
+        w.form->PrependMessageLine(remark);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        const QTextBlock first = box->document()->firstBlock();
+        QVERIFY2(first.layout()->lineCount() > 1, "the long line is not wrapped");
+        // Every piece of it is inside the box's width, cut only between words.
+        for (int i = 0; i < first.layout()->lineCount(); ++i) {
+            const QTextLine line = first.layout()->lineAt(i);
+            QVERIFY(line.naturalTextWidth() <= box->viewport()->width());
+            if (i + 1 < first.layout()->lineCount()) {
+                const int end = line.textStart() + line.textLength();
+                QCOMPARE(first.text().at(end - 1), QLatin1Char(' '));
+            }
+        }
     }
 
     void fileMenuOptionsShowWhatIsThereAndStoreTheChoice() {

@@ -42,6 +42,8 @@ private slots:
     void emptyTallyShowsOnlyNoPingsYet();
     void longKindIsCutInTheGridOnly();
     void startTimeIsEmptyBeforeAnyRun();
+    void startTimeIsTheGeneralDateWithYearAndSeconds_data();
+    void startTimeIsTheGeneralDateWithYearAndSeconds();
     void backClosesAndDropsTheWindow();
     void modalWindowClosedFromOutsideEndsItsLoop();
 };
@@ -94,10 +96,17 @@ void StatusWindowTest::gridShowsKindsBiggestFirst() {
     QCOMPARE(grid->item(2, 0)->background().color(), Colour(0, 0, 0));
     QCOMPARE(grid->rowHeight(2), 1);
 
-    QCOMPARE(window->height(), TwipsToPixels(1900));
+    // The outer height is the layout's, the frame included.
+    QCOMPARE(window->frameGeometry().height(), TwipsToPixels(1900));
     QCOMPARE(grid->x(), TwipsToPixels(215));
     QCOMPARE(grid->width(), TwipsToPixels(4400));
     QVERIFY2(!grid->verticalScrollBar()->isVisible(), "two rows and the hairline fit without scrolling");
+    // What is drawn: the rows reach the grid's right edge, and the hairline
+    // is the grid's last pixel row, with no white below it.
+    const QImage drawn = grid->grab().toImage();
+    QCOMPARE(drawn.height(), 2 * TwipsToPixels(250) + 1);
+    QCOMPARE(drawn.pixelColor(drawn.width() - 1, 2), answeredRow == 0 ? Colour(0, 250, 0) : Colour(55, 155, 200));
+    QCOMPARE(drawn.pixelColor(1, drawn.height() - 1), Colour(0, 0, 0));
     auto* back = window->findChild<QPushButton*>("btnExit");
     QCOMPARE(back->y(), TwipsToPixels(1100));
     QVERIFY(back->geometry().bottom() < window->height());
@@ -116,7 +125,7 @@ void StatusWindowTest::emptyTallyShowsOnlyNoPingsYet() {
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     QCOMPARE(window->windowTitle(), QString("Ruduzo Status"));
-    QCOMPARE(window->size(), QSize(TwipsToPixels(2800), TwipsToPixels(1500)));
+    QCOMPARE(window->frameGeometry().size(), QSize(TwipsToPixels(2800), TwipsToPixels(1500)));
     auto* label = window->findChild<QLabel*>("lblStarted");
     QCOMPARE(label->text(), QString("No Pings Yet"));
     QVERIFY(label->isVisible());
@@ -157,6 +166,25 @@ void StatusWindowTest::startTimeIsEmptyBeforeAnyRun() {
     QVERIFY(!b->findChild<QLineEdit*>("ctlStarted")->text().isEmpty());
     a->close();
     b->close();
+}
+
+void StatusWindowTest::startTimeIsTheGeneralDateWithYearAndSeconds_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    // 2001-12-05 14:03:07 local time.
+    QTest::newRow("en_US") << "en_US" << "12/5/2001 2:03:07 PM";
+    QTest::newRow("de_DE") << "de_DE" << "05.12.2001 14:03:07";
+    QTest::newRow("en_GB") << "en_GB" << "05/12/2001 14:03:07";
+}
+
+void StatusWindowTest::startTimeIsTheGeneralDateWithYearAndSeconds() {
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    const QDateTime when(QDate(2001, 12, 5), QTime(14, 3, 7));
+    const QLocale l(locale);
+    QString shown = l.toString(when, GeneralDateFormat(l));
+    shown.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));  // locales' own blanks
+    QCOMPARE(shown, expected);
 }
 
 void StatusWindowTest::backClosesAndDropsTheWindow() {

@@ -29,6 +29,9 @@ public:
     QByteArray response;
     int connections = 0;
     int closedByClient = 0;
+    bool closeAfterAnswer = false;  // hang up once the request is in (and answered, if at all)
+
+    QByteArray Request() const { return request_; }
 
     LoopbackServer() {
         QVERIFY(server_.listen(QHostAddress(QHostAddress::LocalHost)));
@@ -38,7 +41,9 @@ public:
                 sockets_.push_back(s);
                 connect(s, &QTcpSocket::readyRead, this, [this, s] {
                     request_ += s->readAll();
-                    if (request_.contains("\r\n\r\n") && !response.isEmpty()) s->write(response);
+                    if (!request_.contains("\r\n\r\n")) return;
+                    if (!response.isEmpty()) s->write(response);
+                    if (closeAfterAnswer) s->disconnectFromHost();
                 });
                 connect(s, &QTcpSocket::disconnected, this, [this] { ++closedByClient; });
             }
@@ -109,6 +114,29 @@ private slots:
         QCOMPARE(server.connections, 1);
         // The announced body never came in full: the opener let go of it.
         QTRY_COMPARE(server.closedByClient, 1);
+    }
+
+    void theAgentNameIsTheAddress() {
+        LoopbackServer server;
+        server.response = Answer("HTTP/1.1 200 OK");
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
+        QVERIFY2(server.Request().contains("\r\nUser-Agent: " + server.Url().toLatin1() + "\r\n"),
+                 server.Request().constData());
+    }
+
+    void aConnectionClosedBeforeAStatusLineFails_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("half a status line") << QByteArray("HTT");
+    }
+    void aConnectionClosedBeforeAStatusLineFails() {
+        QFETCH(QByteArray, sent);
+        LoopbackServer server;
+        server.response = sent;
+        server.closeAfterAnswer = true;
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Failed);
     }
 
     void closedPortFails() {

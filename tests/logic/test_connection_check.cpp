@@ -49,13 +49,28 @@ TEST(CheckConnection, AnOfflineSiteGivesTheNoticeClosesWindowsAndRemovesTheIcon)
 
 TEST(CheckConnection, NoSessionAnswersNoWithoutTheOfflineNotice) {
     Harness h;
+    h.state.loggingOn = true;
     InitWebHosts(h.state, h.clock);
     h.web.results = {OpenResult::SessionFailed};
     h.view.trayIcon = true;
     EXPECT_FALSE(CheckConnection(h.ctx));
-    EXPECT_EQ(h.view.Lines().front(), "Are you connected to the internet?  No");
-    EXPECT_TRUE(h.view.trayIcon);
+    EXPECT_TRUE(h.state.connectionDown);
+    EXPECT_EQ(h.view.statusColour(), colours::idle);
+    // The question stays on top, answered "No"; no offline line, no red box.
+    EXPECT_EQ(h.view.Lines(), (std::vector<std::string>{
+                                  "Are you connected to the internet?  No",
+                                  "There is no active internet connection.",
+                                  "    Either:",
+                                  "       1. Connect to the internet, and",
+                                  "            then push the start button, or",
+                                  "       2. Push the EXIT button to close the pinger",
+                              }));
     EXPECT_TRUE(h.view.MessageBackgroundIsSystem());
+    // Nothing is torn down: the icon stays, no window is closed.
+    EXPECT_TRUE(h.view.trayIcon);
+    EXPECT_EQ(h.view.secondaryCloses, 0);
+    ASSERT_EQ(h.log.lines.size(), 1u);
+    EXPECT_NE(h.log.lines[0].find("-Kolt Ruduzo- Connected = FALSE"), std::string::npos);
 }
 
 }  // namespace

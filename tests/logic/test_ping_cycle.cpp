@@ -46,13 +46,18 @@ TEST(PingCycle, ASocketLayerThatWillNotStartOnlyShowsItsBox) {
     EXPECT_FALSE(h.state.currentTarget.empty());
 }
 
-TEST(PingCycle, NoRightToSendIcmpIsToldOnceWithItsFix) {
+TEST(PingCycle, NoRightToSendIcmpIsToldEveryTimeWithItsFixAndEndsTheRun) {
     Harness h;
     h.probe.startOk = false;
     h.probe.accessProblem = "No right to send ICMP: allow it with net.ipv4.ping_group_range";
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(PingCycle(h.ctx));
-    ASSERT_EQ(h.view.boxes.size(), 1u);
-    EXPECT_EQ(h.view.boxes[0].text, *h.probe.accessProblem);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(PingCycle(h.ctx));
+        ASSERT_EQ(h.view.boxes.size(), static_cast<std::size_t>(i + 1));
+        EXPECT_EQ(h.view.boxes.back().text, *h.probe.accessProblem);
+        EXPECT_EQ(h.view.boxes.back().flags, mb::kIconExclamation);
+    }
+    EXPECT_TRUE(h.state.pingRefused);
+    EXPECT_TRUE(h.probe.sent.empty());
 }
 
 TEST(PingCycle, AFailedCleanUpIsReportedAndTheCycleStillCounts) {

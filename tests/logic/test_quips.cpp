@@ -146,15 +146,27 @@ TEST_F(Quips, ANewNameShowsOnlyAfterTheNextFill) {
 
 TEST_F(Quips, EveryDrawMapsToItsSlotAndNeverToSlotZero) {
     InitQuips(h.state, h.clock);
+    // Slot 0 made the most tempting row of all: filled, eligible and the oldest.
+    const Seconds ancient = h.clock.now() - 1'000'000;
+    h.state.quipTable[0] = QuipSlot{"SLOT ZERO", ancient};
     for (int slot = 1; slot <= kSlots; ++slot) {
         h.random.script = {DrawFor(slot)};
         const std::string text = Quip();
         EXPECT_EQ(text, h.state.quipTable[slot].text);
         EXPECT_EQ(LastUsed(slot), h.clock.now()) << "slot " << slot;
     }
+    // The ends of the draw: the smallest number is slot 1, the largest the last.
+    h.clock.Advance(1000);
     h.random.script = {0.0f};
-    Quip();  // everything rests now; falls back to the row that rested longest
-    EXPECT_FALSE(LastUsed(0).has_value());
+    EXPECT_EQ(Quip(), h.state.quipTable[1].text);
+    h.random.script = {0.999999f};
+    EXPECT_EQ(Quip(), h.state.quipTable[kSlots].text);
+    // Everything rests now; the fall-back to the row that rested longest
+    // passes slot 0 by as well.
+    for (int i = 1; i <= kSlots; ++i) h.state.quipTable[i].lastUsed = h.clock.now();
+    h.random.script = {0.0f};
+    EXPECT_NE(Quip(), "SLOT ZERO");
+    EXPECT_EQ(LastUsed(0), ancient);
 }
 
 TEST_F(Quips, AHandedOutRowRestsForMoreThan360Seconds) {

@@ -82,6 +82,42 @@ TEST(RunLoop, AFirstCheckThatFailsLeavesTheWindowOutWithStartEnabled) {
     EXPECT_NE(h.view.Lines().front().find("IS OFFLINE."), std::string::npos);
 }
 
+TEST(RunLoop, WithoutTheRightToPingEveryStartShowsTheNoticeAndTheWindowStaysOutIdle) {
+    RunHarness h;
+    h.probe.startOk = false;
+    h.probe.accessProblem = "sudo setcap cap_net_raw+ep /opt/kolt/bin/koltpinger";
+    for (std::size_t start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        btnStart_Click(h.ctx);
+        ASSERT_EQ(h.view.boxes.size(), start);
+        EXPECT_EQ(h.view.boxes.back().text, *h.probe.accessProblem);
+        EXPECT_EQ(h.view.trayTrips, 0);
+        EXPECT_TRUE(h.view.visible);
+        EXPECT_EQ(h.view.statusColour(), colours::idle);
+        EXPECT_TRUE(h.view.startEnabled);
+        EXPECT_TRUE(h.web.urls.empty());  // ended before the check, as a failed check ends it
+        EXPECT_TRUE(h.probe.sent.empty());
+        EXPECT_FALSE(h.state.startTime.has_value());
+    }
+}
+
+TEST(RunLoop, ARightToPingLostDuringTheRunBringsTheWindowBackIdle) {
+    RunHarness h;
+    h.view.onWait = [&](Seconds) {
+        h.probe.startOk = false;
+        h.probe.accessProblem = "no right to ping";
+    };
+    btnStart_Click(h.ctx);
+    EXPECT_EQ(h.view.trayTrips, 1);
+    EXPECT_EQ(h.view.waits.size(), 1u);  // no second pass
+    EXPECT_TRUE(h.view.visible);
+    EXPECT_FALSE(h.view.trayIcon);
+    EXPECT_EQ(h.view.statusColour(), colours::idle);
+    EXPECT_TRUE(h.view.startEnabled);
+    ASSERT_EQ(h.view.boxes.size(), 1u);
+    EXPECT_EQ(h.view.boxes[0].text, "no right to ping");
+}
+
 TEST(RunLoop, RechecksAfterMoreThanEightySecondsAndAFailedRecheckEndsWithoutAnotherPing) {
     RunHarness h;
     h.probe.statuses.assign(100, ipstatus::kReqTimedOut);  // never a streak

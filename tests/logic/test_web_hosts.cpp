@@ -51,5 +51,45 @@ TEST(WebHosts, EverySlotRestingTakesTheOneDrawnLongestAgo) {
     EXPECT_EQ(*h.state.webHosts[7].lastUsed, h.clock.now());
 }
 
+TEST(WebHosts, EverySlotFrom1To18CanBeDrawnAndSlot0Never) {
+    Harness h;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 18; ++i) names.push_back("host" + std::to_string(i));
+    InitWebHosts(h.state, h.clock, names);
+    // Slot 0 made the most tempting of all: named, eligible and the oldest.
+    const Seconds ancient = h.clock.now() - 1'000'000;
+    h.state.webHosts[0] = WebHostSlot{ancient, "SLOT ZERO"};
+    for (int slot = 1; slot <= 18; ++slot) {
+        h.random.script = {(static_cast<float>(slot) - 0.5f) / 18.0f};
+        EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), names[slot - 1]);
+        EXPECT_TRUE(h.random.script.empty());
+    }
+    // The ends of the draw: the smallest number is slot 1, the largest slot 18.
+    h.clock.Advance(601);
+    h.random.script = {0.0f};
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "host1");
+    h.random.script = {0.999999f};
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "host18");
+    // Every slot rests: the fall-back to the one drawn longest ago passes slot 0 by.
+    for (int i = 1; i <= 18; ++i) h.state.webHosts[i].lastUsed = h.clock.now() - i;
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "host18");
+    EXPECT_EQ(h.state.webHosts[0].lastUsed, ancient);
+}
+
+TEST(WebHosts, ASourceThatKeepsHittingRestingSlotsStillEndsWithTheOldest) {
+    Harness h;
+    InitWebHosts(h.state, h.clock, {"a", "b", "c"});
+    const float slot2 = 1.5f / 18;
+    h.random.script = {slot2};
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "b");
+    // Slot 2 rests, every other slot is eligible, and the source says 2 for ever.
+    h.state.webHosts[9].lastUsed = h.clock.now() - 20000;  // "c", the oldest
+    h.random.script.assign(kMaxWebHostDraws, slot2);
+    h.random.script.push_back(0.5f);  // must stay unread
+    EXPECT_EQ(PickWebHost(h.state, h.clock, h.random), "c");
+    EXPECT_EQ(h.random.script.size(), 1u);
+    EXPECT_EQ(h.state.webHosts[9].lastUsed, h.clock.now());
+}
+
 }  // namespace
 }  // namespace kolt::test

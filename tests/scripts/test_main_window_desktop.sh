@@ -39,13 +39,33 @@ frame_geometry() {
     xwininfo -id "$frame" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
 
+# The inside of our window (no frame): x y width height.
+inside_geometry() {
+    xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
 read -r fx fy fw fh < <(frame_geometry)
-echo "frame: $fx,$fy ${fw}x$fh"
-((fw == 553 && fh == 256)) || desktop_fail "the window is ${fw}x$fh, not 553x256 (8295x3840 twips)"
-# Lower right: 100 twips (7 px) from the right after activation, 900 twips
-# (60 px) from the bottom of the 1280x800 screen.
+read -r ix iy iw ih < <(inside_geometry)
+echo "frame: $fx,$fy ${fw}x$fh; inside: $ix,$iy ${iw}x$ih"
+# 8295x3840 twips (553x256) outside, wherever the frame leaves the controls
+# room (545 px across); otherwise just wide or high enough inside.
+((fw == 553 || (fw > 553 && iw == 545))) || desktop_fail "the window is ${fw}x$fh outside, ${iw}x$ih inside"
+((fh >= 256)) || desktop_fail "the window is ${fw}x$fh, lower than 256 (3840 twips)"
+# The bottom row is whole: the last pixel row inside, under the middle of
+# Start (8 to 57 px from the left), is the status colour, and so is the gap
+# between it and the button (105 twips, 7 px). A taller window would not be
+# "just enough": there the row above the gap is the button's edge.
+start_x=$((ix + 32))
+for row in $(seq $((iy + ih - 7)) $((iy + ih - 1))); do
+    p=$(pixel "$start_x" "$row"); [[ $p == FFFF00 ]] || desktop_fail "row $((row - iy)) under Start is $p, not yellow"
+done
+if ((fh > 256)); then
+    p=$(pixel "$start_x" $((iy + ih - 8))); [[ $p != FFFF00 ]] || desktop_fail "the window grew more than needed"
+fi
+# Lower right: 100 twips (7 px) from the right after activation; the top
+# 900 twips (60 px) plus the designed height above the 1280x800 screen's bottom.
 ((fx + fw >= 1280 - 8 && fx + fw <= 1280 - 6)) || desktop_fail "right edge at $((fx + fw)), not near the screen's"
-((fy + fh == 800 - 60)) || desktop_fail "bottom edge at $((fy + fh)), not 60 px above the screen's"
+((fy == 800 - 60 - 256)) || desktop_fail "top edge at $fy, not $((800 - 60 - 256))"
 
 caption=$(xdotool getwindowname "$win")
 [[ ${caption:0:40} == "Orvenna's Ruduzo                        " ]] || desktop_fail "caption '$caption'"

@@ -92,13 +92,18 @@ public:
     std::vector<std::string> lines;
     int starts = 0;
     std::string refusal;  // when set, the log cannot be started, for this reason
+    // Run for every event before it is kept, to act as a failing disk would.
+    std::function<void(const std::string&)> onEvent;
     bool StartLogging(const std::string&, std::string& whyNot) override {
         ++starts;
         lines.clear();
         whyNot = refusal;
         return refusal.empty();
     }
-    void LogEvent(const std::string& text) override { lines.push_back(text); }
+    void LogEvent(const std::string& text) override {
+        if (onEvent) onEvent(text);
+        lines.push_back(text);
+    }
 };
 
 class FakeView : public MainView {

@@ -16,6 +16,7 @@
 #include "app/base/app_state.h"
 #include "app/base/config.h"
 #include "app/base/qt/app_resources.h"
+#include "app/base/qt/outer_size.h"
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 
@@ -49,12 +50,6 @@ AboutActions WithDefaults(AboutActions actions) {
         };
     }
     if (!actions.launchSysInfo) actions.launchSysInfo = [] { return LaunchSysInfoTool(); };
-    if (!actions.showMessage) {
-        actions.showMessage = [](const std::string& text, const std::string& caption) {
-            QMessageBox::information(nullptr, QString::fromStdString(caption), QString::fromStdString(text),
-                                     QMessageBox::Ok);
-        };
-    }
     return actions;
 }
 
@@ -94,6 +89,9 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
 
     QLabel* lblTitle = MakeLabel(this, "lblTitle", QString::fromUtf8(kAboutTitle), ArialFont(9.75));
     lblTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The title's box lies over most of the logo; clicks go through it, so
+    // the whole logo answers them.
+    lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblTitle->setPalette(black);
     PlaceTwips(lblTitle, 90, 240, 5085, 480);
 
@@ -157,10 +155,30 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     });
 
     cmdOK_->setFocus();
+    // Centred on the main window low in the corner, the box would reach
+    // below the screen's edge.
+    new OuterSizeKeeper(this, [this] { KeepOnScreen(this); });
+}
+
+void FrmAbout::ShowMessage(const AboutActions& actions, QWidget* owner, const std::string& text,
+                           const std::string& caption) {
+    if (actions.showMessage) {
+        actions.showMessage(text, caption);
+        return;
+    }
+    // The box's own message: centred on it, under the program's icon, and
+    // with no symbol, as its plain OK style has it.
+    QMessageBox box(owner);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowIcon(ApplicationIcon());
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
 }
 
 void FrmAbout::StartSysInfo() {
-    if (!actions_.launchSysInfo()) actions_.showMessage(kSysInfoUnavailable, kAppTitle);
+    if (!actions_.launchSysInfo()) ShowMessage(actions_, this, kSysInfoUnavailable, kAppTitle);
 }
 
 void FrmAbout::FollowLink(const std::string& host) {
@@ -168,6 +186,8 @@ void FrmAbout::FollowLink(const std::string& host) {
     // box then deletes itself: keep what the rest of the steps need.
     const AboutActions actions = actions_;
     const std::string target = host;
+    const QPointer<QWidget> self(this);
+    const QPointer<QWidget> owner(parentWidget());
 
     bool opened = false;
     {
@@ -182,7 +202,9 @@ void FrmAbout::FollowLink(const std::string& host) {
     if (opened) {
         actions.openInBrowser(target);
     } else {
-        actions.showMessage(kCheckConnection, kCheckConnectionCaption);
+        // When the failed test has closed the box, its owner takes the message.
+        QWidget* shownOn = self && self->isVisible() ? self.data() : owner.data();
+        ShowMessage(actions, shownOn, kCheckConnection, kCheckConnectionCaption);
     }
 }
 

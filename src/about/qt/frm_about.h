@@ -30,7 +30,8 @@ struct AboutActions {
     // Starts the system information tool; false when there is none. Empty:
     // LaunchSysInfoTool.
     std::function<bool()> launchSysInfo;
-    // A message box with an OK button only. Empty: QMessageBox.
+    // A message box with an OK button only. Empty: a message box of the
+    // About box's own (or of its owner, once the box is gone).
     std::function<void(const std::string& text, const std::string& caption)> showMessage;
 };
 
@@ -47,6 +48,8 @@ public:
     void StartSysInfo();
 
 private:
+    static void ShowMessage(const AboutActions& actions, QWidget* owner, const std::string& text,
+                            const std::string& caption);
     void FollowLink(const std::string& host);
     void ColourOnMove(LinkLabel* link);
 

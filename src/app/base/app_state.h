@@ -86,7 +86,7 @@ struct AppState {
     std::array<QuipSlot, kQuipSlots> quipTable{};
 
     bool runInProgress = false;       // a Start is being served (re-entry is ignored)
-    bool accessNoticeShown = false;   // the "no right to send ICMP" notice was given
+    bool pingRefused = false;         // the system refused the right to send ICMP: the run ends
     bool unloading = false;      // the process is ending: no run code may continue
 
     // Troubles with the user's files, each said once (see app/notices.h).

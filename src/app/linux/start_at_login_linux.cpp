@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/base/platform.h"
@@ -56,20 +55,8 @@ public:
             return !IsOn();
         }
         if (!MakeDirs(folder_)) return false;
-        const std::string temporary = file_ + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::trunc);
-            out << AutostartDesktopEntry(program_);
-            out.flush();
-            if (!out) {
-                std::remove(temporary.c_str());
-                return false;
-            }
-        }
-        if (!platform::ReplaceWholeFile(temporary, file_)) {
-            std::remove(temporary.c_str());
-            return false;
-        }
+        std::string reason;
+        if (!platform::ReplaceFileContent(file_, AutostartDesktopEntry(program_), reason)) return false;
         return IsOn();
     }
 

@@ -25,6 +25,7 @@
 #include "app/qt/desktop_notifier.h"
 #include "app/qt/help_page.h"
 #include "app/qt/message_box.h"
+#include "app/base/qt/outer_size.h"
 #include "app/qt/pinged_box.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
@@ -38,6 +39,12 @@
 namespace kolt {
 
 namespace {
+
+// The controls reach 8175 twips right and 3135 down (Start, Exit and the
+// name box); below them the window keeps the gap that separates them from
+// the message box.
+constexpr int kControlsRightTwips = 8175;
+constexpr int kControlsBottomTwips = 3135 + 105;
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
@@ -78,6 +85,9 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     connect(resumeTimer_, &QTimer::timeout, this, &Form1::ResumeTimerFired);
     RefreshStartAtLoginMark();
     RefreshCaption();
+    new OuterSizeKeeper(this, [this] {
+        SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
+    });
 }
 
 Form1::~Form1() = default;
@@ -123,7 +133,8 @@ void Form1::BuildControls() {
 void Form1::BuildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnufile"));
-    file->addAction(QStringLiteral("&Start"), this, &Form1::btnStart_Click)->setObjectName("mnustart");
+    mnustart_ = file->addAction(QStringLiteral("&Start"), this, &Form1::btnStart_Click);
+    mnustart_->setObjectName("mnustart");
     file->addSeparator();
     mnuStartAtLogin_ = file->addAction(QStringLiteral("Start at &Login"));
     mnuStartAtLogin_->setObjectName(QStringLiteral("mnuStartAtLogin"));
@@ -163,8 +174,11 @@ void Form1::Form_Load() {
         mnuResumeWhenBack_->setChecked(ctx_.state.resumeWhenBack);
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
         const QRect screen = ScreenRect();
+        // Placed by the size it has, which is larger than designed only where
+        // the frame leaves too little room inside.
+        const QSize outer = frameGeometry().size();
         const Placement at = LoadPlacement(screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel,
-                                           kMainWidthTwips, kMainHeightTwips);
+                                           outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
         move(screen.left() + TwipsToPixels(at.left), screen.top() + TwipsToPixels(at.top));
     } catch (const std::exception& e) {
         ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
@@ -178,9 +192,10 @@ QRect Form1::ScreenRect() const {
 
 void Form1::SetOuterSize(int widthPx, int heightPx) {
     // The sizes are those of the whole window, frame and title included.
-    const int frameW = frameGeometry().width() - width();
-    const int frameH = frameGeometry().height() - height();
-    setFixedSize(std::max(1, widthPx - frameW), std::max(1, heightPx - frameH));
+    const QSize content(TwipsToPixels(kControlsRightTwips),
+                        menuBar()->sizeHint().height() + TwipsToPixels(kControlsBottomTwips));
+    const QSize inside = InsideSizeFor(*this, QSize(widthPx, heightPx), content);
+    if (minimumSize() != inside || maximumSize() != inside) setFixedSize(inside);
 }
 
 void Form1::RefreshCaption() {
@@ -228,7 +243,9 @@ void Form1::LockLoggingChecked() {
 }
 
 void Form1::SetStartEnabled(bool enabled) {
+    // The menu's Start is the same command: offered exactly when the button is.
     btnStart_->setEnabled(enabled);
+    mnustart_->setEnabled(enabled);
 }
 
 void Form1::FormActivate() {
@@ -236,7 +253,7 @@ void Form1::FormActivate() {
     RemoveTrayIcon();
     SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
     const QRect screen = ScreenRect();
-    const int left = ActivationLeft(screen.width() * kTwipsPerPixel, kMainWidthTwips);
+    const int left = ActivationLeft(screen.width() * kTwipsPerPixel, frameGeometry().width() * kTwipsPerPixel);
     move(screen.left() + TwipsToPixels(left), frameGeometry().top());
 }
 
@@ -367,6 +384,10 @@ void Form1::ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(
     if (!slot) slot = make(this);
     if (!slot) return;
     if (modal) {
+        // A window the tray left open without modality becomes modal here:
+        // the run waits behind it until it is closed. Modality only takes
+        // on a hidden window.
+        if (slot->isVisible() && !slot->isModal()) slot->hide();
         slot->exec();
     } else {
         slot->show();
@@ -382,6 +403,19 @@ void Form1::mnupopstatus_Click() { ShowSecondary(status_, hooks_.makeStatusWindo
 void Form1::mnupoprestore_Click() {
     RemoveTrayIcon();
     ShowMain();
+    // A status window opened from the tray belongs to this window; window
+    // managers minimize or hide such windows along with the main one when
+    // it comes back, so bring it back on top of it.
+    if (status_) {
+        QPointer<QDialog> status = status_;
+        const auto showStatus = [status] {
+            if (!status) return;
+            status->showNormal();
+            status->raise();
+            status->activateWindow();
+        };
+        showStatus();
+    }
 }
 
 void Form1::mnupopend_Click() { Form_Unload(ctx_); }
@@ -393,10 +427,7 @@ void Form1::OpenHelp() {
         hooks_.openHelp();
         return;
     }
-    if (!OpenHelpPage()) {
-        ShowMessageBox("The help page PingerReadMe.html could not be opened.", kAppTitle,
-                       mb::kOk | mb::kIconInformation);
-    }
+    ShowHelpWindow(this);
 }
 
 // --- Window events --------------------------------------------------------

@@ -142,6 +142,7 @@ private:
     QCheckBox* ctlLoggingYN_ = nullptr;
     QLabel* lblHumanName_ = nullptr;
     QLineEdit* ctlHumanName_ = nullptr;
+    QAction* mnustart_ = nullptr;
     QMenu* popup_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QAction* mnuStartAtLogin_ = nullptr;

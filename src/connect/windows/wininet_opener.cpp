@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,10 +16,36 @@ namespace {
 
 constexpr DWORD kUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
 
-// How long to wait for the worker once its session has been closed under
-// it; WinINet ends a blocked call then, but the window must not hang if it
-// does not.
-constexpr DWORD kCancelGraceMs = 2000;
+// The whole open, its cancel included, ends within the time-out: the
+// request gets the time-out less this share, and the wait for the worker
+// once its session has been closed under it (WinINet ends a blocked call
+// then) gets the rest; a worker still stuck after that is left behind.
+DWORD CancelGraceMs(DWORD timeout) { return std::min<DWORD>(500, timeout / 4); }
+
+// A URL handle stands for an answer only when a status line came back:
+// WinINet hands one out also for a connection closed before any byte, or
+// for bytes without a status line, with no status code (or its own) and no
+// raw headers.
+bool HasStatusLine(HINTERNET url) {
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!HttpQueryInfoW(url, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
+        status < 100) {
+        return false;
+    }
+    wchar_t head[16] = {};
+    size = sizeof head;
+    // Only the start is wanted: a buffer too small for the rest still
+    // reports it as too small, so read the whole block when needed.
+    if (!HttpQueryInfoW(url, HTTP_QUERY_RAW_HEADERS_CRLF, head, &size, nullptr)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
+        std::wstring all(size / sizeof(wchar_t) + 1, L'\0');
+        size = static_cast<DWORD>(all.size() * sizeof(wchar_t));
+        if (!HttpQueryInfoW(url, HTTP_QUERY_RAW_HEADERS_CRLF, all.data(), &size, nullptr)) return false;
+        return std::wcsncmp(all.c_str(), L"HTTP/", 5) == 0;
+    }
+    return std::wcsncmp(head, L"HTTP/", 5) == 0;
+}
 
 std::wstring Utf16(const std::string& utf8) {
     if (utf8.empty()) return {};
@@ -68,10 +95,12 @@ OpenResult WinInetOpener::Open(const std::string& url) {
 
     // WinINet's own time-outs bound the call even where no thread can be
     // had; the deadline below bounds it where they are not honoured.
+    const ULONGLONG started = GetTickCount64();
     const DWORD timeout = static_cast<DWORD>(timeoutMs_);
-    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, timeout);
-    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, timeout);
-    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, timeout);
+    const DWORD requestTime = std::max<DWORD>(1, timeout - CancelGraceMs(timeout));
+    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, requestTime);
+    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, requestTime);
+    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, requestTime);
 
     // The call blocks, so it runs on a worker while this thread keeps the
     // window going.
@@ -81,7 +110,7 @@ OpenResult WinInetOpener::Open(const std::string& url) {
     if (worker == nullptr) {
         OpenUrlWorker(workerShare);
     } else {
-        const ULONGLONG deadline = GetTickCount64() + timeout;
+        const ULONGLONG deadline = started + requestTime;
         for (;;) {
             const ULONGLONG now = GetTickCount64();
             if (now >= deadline) {
@@ -103,7 +132,9 @@ OpenResult WinInetOpener::Open(const std::string& url) {
         request->abandoned.store(true);
         InternetCloseHandle(request->session);
         request->session = nullptr;
-        done = WaitForSingleObject(worker, kCancelGraceMs) == WAIT_OBJECT_0;
+        const ULONGLONG end = started + timeout;
+        const ULONGLONG now = GetTickCount64();
+        done = WaitForSingleObject(worker, now < end ? static_cast<DWORD>(end - now) : 0) == WAIT_OBJECT_0;
         if (done && request->urlHandle != nullptr) InternetCloseHandle(request->urlHandle);
         CloseHandle(worker);
         // A worker still stuck keeps its share of the request and ends on its own.
@@ -111,8 +142,8 @@ OpenResult WinInetOpener::Open(const std::string& url) {
     }
     if (worker != nullptr) CloseHandle(worker);
 
-    const bool opened = request->urlHandle != nullptr;
-    if (opened) InternetCloseHandle(request->urlHandle);
+    const bool opened = request->urlHandle != nullptr && HasStatusLine(request->urlHandle);
+    if (request->urlHandle != nullptr) InternetCloseHandle(request->urlHandle);
     InternetCloseHandle(request->session);
     return opened ? OpenResult::Opened : OpenResult::Failed;
 }

@@ -21,9 +21,10 @@ public:
     explicit WinInetOpener(int timeoutMs = kDefaultTimeoutMs, WhileWaiting whileWaiting = {});
 
     // A session under the system's internet settings (proxy included), then
-    // the address without cache, the agent name being the address itself. A
-    // URL handle coming back is an answer, whatever its HTTP status; nothing
-    // of it is read. SessionFailed when no session can be opened.
+    // the address without cache, the agent name being the address itself,
+    // redirects followed. A URL handle with a status line is an answer,
+    // whatever the status; nothing of the body is read. SessionFailed when no
+    // session can be opened. The whole call ends within the time-out.
     OpenResult Open(const std::string& url) override;
 
 private:

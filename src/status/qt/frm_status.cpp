@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
+#include "app/base/qt/outer_size.h"
 #include "status/qt/status_grid.h"
 #include "status/status_tally.h"
 
@@ -19,7 +22,30 @@ constexpr Rgb kRowColour{55, 155, 200};
 constexpr Rgb kAnsweredColour{0, 250, 0};
 constexpr Rgb kLineColour{0, 0, 0};
 
+// Below the last control the window keeps the gap the grid leaves above
+// its button.
+constexpr int kBottomMarginTwips = 105;
+
 }  // namespace
+
+QString GeneralDateFormat(const QLocale& locale) {
+    // The locale's own short date and time, with the year written in full and
+    // the seconds shown: a start time read days later must be unambiguous.
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression years(QStringLiteral("y+"));
+    date.replace(years, QStringLiteral("yyyy"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    if (!time.contains(QLatin1Char('s'))) {
+        const int minutes = time.indexOf(QStringLiteral("mm"));
+        if (minutes > 0) {
+            const QChar separator = time.at(minutes - 1);
+            time.insert(minutes + 2, QString(separator) + QStringLiteral("ss"));
+        } else {
+            time += QStringLiteral(":ss");
+        }
+    }
+    return date + QLatin1Char(' ') + time;
+}
 
 FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     : QDialog(parent),
@@ -43,7 +69,11 @@ FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     PlaceTwips(ctlStarted_, 1080, 0, 2295, 345);
     PlaceTwips(ctlGrid_->widget(), 120, 360, 3495, 735);
     PlaceTwips(btnExit_, 1800, 1680, 1215, 375);
-    setFixedSize(TwipsToPixels(4770), TwipsToPixels(2130));
+    // Designed inside width, and the outer height the load step chooses.
+    outerTwips_ = QSize(0, 2130);
+    insideWidthTwips_ = 4770;
+    new OuterSizeKeeper(this, [this] { ApplySize(); });
+    ApplySize();
 
     connect(btnExit_, &QPushButton::clicked, this, &QDialog::close);
 
@@ -55,7 +85,7 @@ FrmStatus::~FrmStatus() { delete ctlGrid_; }
 void FrmStatus::FormLoad(AppState& state) {
     if (state.startTime) {
         const QDateTime started = QDateTime::fromSecsSinceEpoch(*state.startTime);
-        ctlStarted_->setText(QLocale::system().toString(started, QLocale::ShortFormat));
+        ctlStarted_->setText(QLocale::system().toString(started, GeneralDateFormat(QLocale::system())));
     }
 
     const int n = TallyRowsInUse(state);
@@ -94,15 +124,32 @@ void FrmStatus::FormLoad(AppState& state) {
     }
 
     const StatusLayout layout = StatusLayoutFor(n);
-    setFixedHeight(TwipsToPixels(layout.windowHeight));
-    // One pixel more than the data rows, for the closing hairline below them;
-    // without it the hairline alone would call up the scroll bar.
-    grid.SetHeight(layout.gridHeight + kTwipsPerPixel);
+    outerTwips_.setHeight(layout.windowHeight);
     btnExit_->move(btnExit_->x(), TwipsToPixels(layout.exitButtonTop));
 
     grid.SetCurrentCell(n, 0);
     grid.SetRowHeight(n, 1);
     grid.SetCellBackground(kLineColour);
+    // Exactly the rows and the closing hairline below them: a pixel less
+    // would call up the scroll bar, one more shows white under the line.
+    grid.FitHeightToRows();
+    ApplySize();
+}
+
+void FrmStatus::ApplySize() {
+    int right = 0;
+    int bottom = 0;
+    for (const QWidget* w : {static_cast<QWidget*>(lblStarted_), static_cast<QWidget*>(ctlStarted_),
+                             static_cast<QWidget*>(ctlGrid_->widget()), static_cast<QWidget*>(btnExit_)}) {
+        if (w->isHidden() && w != btnExit_) continue;
+        right = std::max(right, w->geometry().right() + 1);
+        bottom = std::max(bottom, w->geometry().bottom() + 1);
+    }
+    const QSize content(std::max(right, TwipsToPixels(insideWidthTwips_)),
+                        bottom + TwipsToPixels(kBottomMarginTwips));
+    const QSize outer(TwipsToPixels(outerTwips_.width()), TwipsToPixels(outerTwips_.height()));
+    const QSize inside = InsideSizeFor(*this, outer, content);
+    if (minimumSize() != inside || maximumSize() != inside) setFixedSize(inside);
 }
 
 void FrmStatus::ShowEmptyLayout() {
@@ -121,11 +168,13 @@ void FrmStatus::ShowEmptyLayout() {
     btnExit_->hide();
     btnExit_->setGeometry(TwipsToPixels(720), TwipsToPixels(720), TwipsToPixels(1440), btnExit_->height());
 
-    setFixedSize(TwipsToPixels(2800), TwipsToPixels(1500));
+    outerTwips_ = QSize(2800, 1500);
+    insideWidthTwips_ = 0;
 
     lblStarted_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblStarted_->show();
     btnExit_->show();
+    ApplySize();
 }
 
 }  // namespace kolt

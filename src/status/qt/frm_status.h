@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QLocale>
+#include <QSize>
 
 #include "app/base/app_state.h"
 
@@ -13,6 +15,10 @@ class QPushButton;
 namespace kolt {
 
 class StatusGrid;
+
+// The locale's date with the year in four digits and its time with
+// seconds, as a QLocale format.
+QString GeneralDateFormat(const QLocale& locale);
 
 // A snapshot: it is filled once, when constructed, and does not follow the
 // tally while it is open. Filling it sorts state.resultTally in place.
@@ -31,11 +37,16 @@ public:
 private:
     void FormLoad(AppState& state);
     void ShowEmptyLayout();
+    // The outer size the layout asks for, grown where the window manager's
+    // frame leaves too little room inside for the controls.
+    void ApplySize();
 
     QLabel* lblStarted_;
     QLineEdit* ctlStarted_;
     StatusGrid* ctlGrid_;
     QPushButton* btnExit_;
+    QSize outerTwips_;          // a width of 0: the inside width decides
+    int insideWidthTwips_ = 0;  // the inside width the design gives, if any
 };
 
 }  // namespace kolt

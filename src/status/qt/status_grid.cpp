@@ -20,6 +20,9 @@ StatusGrid::StatusGrid(QWidget* parent) : table_(new QTableWidget(parent)) {
     // Rows keep the height they are given, even below the font's height.
     table_->verticalHeader()->setMinimumSectionSize(1);
     table_->horizontalHeader()->setMinimumSectionSize(1);
+    // The last column takes what the grid's width leaves, so the coloured
+    // rows reach its right edge instead of ending in a white strip.
+    table_->horizontalHeader()->setStretchLastSection(true);
 }
 
 void StatusGrid::SetRows(int rows) {
@@ -51,6 +54,8 @@ void StatusGrid::SetLeft(int twips) { table_->move(TwipsToPixels(twips), table_-
 void StatusGrid::SetWidth(int twips) { table_->resize(TwipsToPixels(twips), table_->height()); }
 
 void StatusGrid::SetHeight(int twips) { table_->resize(table_->width(), TwipsToPixels(twips)); }
+
+void StatusGrid::FitHeightToRows() { table_->resize(table_->width(), table_->verticalHeader()->length()); }
 
 void StatusGrid::SetVisible(bool visible) { table_->setVisible(visible); }
 

@@ -24,6 +24,8 @@ public:
     void SetLeft(int twips);
     void SetWidth(int twips);
     void SetHeight(int twips);
+    // As high as its rows together.
+    void FitHeightToRows();
     void SetVisible(bool visible);
 
     // Flat, no grid lines, selection never highlighted, vertical scroll bar

@@ -1,0 +1,86 @@
+// The help window: the page in a read-only view of the program's own,
+// anchors followed inside, every outside address handed to the desktop.
+#include <QDesktopServices>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "app/qt/help_page.h"
+
+using namespace kolt;
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class TestHelpWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // The page lies beside the program, as in the build tree.
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/PingerReadMe.html");
+        if (!QFile::exists(beside)) QVERIFY(QFile::copy(QFINDTESTDATA("../../resources/PingerReadMe.html"), beside));
+    }
+
+    void theProgramsPageShowsReadOnly() {
+        const QString path = HelpPagePath();
+        QVERIFY2(!path.isEmpty(), "PingerReadMe.html is not beside the build's program");
+        QPointer<HelpWindow> window = ShowHelpWindow(nullptr);
+        QVERIFY(window && window->isVisible());
+        QTextBrowser* view = window->browser();
+        QVERIFY(view->isReadOnly());
+        QCOMPARE(view->source(), QUrl::fromLocalFile(path));
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Getting started")));
+        // Asked again, the same window comes to the front.
+        QCOMPARE(ShowHelpWindow(nullptr), window.data());
+        window->close();
+        QTRY_VERIFY(window.isNull());
+    }
+
+    void aMissingPageSaysWhereItWasLookedFor() {
+        HelpWindow window(QString{});
+        QVERIFY(window.browser()->toPlainText().contains(QStringLiteral("PingerReadMe.html was not found")));
+    }
+
+    void anchorsStayInsideAndOutsideLinksGoToTheDesktop() {
+        QTemporaryDir dir;
+        QFile page(dir.filePath(QStringLiteral("page.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        QByteArray html = "<html><body><p><a href=\"#end\">down</a> <a href=\"http://www.orvenna.example.com/\">site</a>"
+                          " <a href=\"mailto:help@orvenna.example.com\">mail</a></p>";
+        for (int i = 0; i < 200; ++i) html += "<p>filler line</p>";
+        html += "<p><a name=\"end\">the end</a></p></body></html>";
+        page.write(html);
+        page.close();
+
+        UrlCatcher catcher;
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+        HelpWindow window(page.fileName());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTextBrowser* view = window.browser();
+        const QUrl source = view->source();
+
+        emit view->anchorClicked(QUrl(QStringLiteral("#end")));
+        QCOMPARE(view->source(), source);
+        QVERIFY(view->verticalScrollBar()->value() > 0);
+        emit view->anchorClicked(QUrl(QStringLiteral("http://www.orvenna.example.com/")));
+        emit view->anchorClicked(QUrl(QStringLiteral("mailto:help@orvenna.example.com")));
+        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("http://www.orvenna.example.com/")),
+                                            QUrl(QStringLiteral("mailto:help@orvenna.example.com"))}));
+        QCOMPARE(view->source(), source);
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+};
+
+QTEST_MAIN(TestHelpWindow)
+#include "test_help_window.moc"

@@ -1,0 +1,126 @@
+// The WinINet opener against a server on 127.0.0.1 in this process: what
+// counts as opened, the agent name, redirects, and the bound on the wait.
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "connect/windows/wininet_opener.h"
+
+namespace kolt::test {
+namespace {
+
+// Serves connections on a loopback port, one after another: reads each
+// request's header block and answers it with the next reply of the script
+// (an empty reply: hang up at once; kSilent: say nothing until stopped).
+class LoopbackServer {
+public:
+    static constexpr const char* kSilent = "<silent>";
+
+    explicit LoopbackServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        int size = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        listen(listener_, 4);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LoopbackServer() {
+        stopping_ = true;
+        closesocket(listener_);
+        thread_.join();
+        WSACleanup();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string FirstRequest() const { return requests_.empty() ? std::string() : requests_.front(); }
+    int Connections() const { return connections_; }
+
+private:
+    void Serve() {
+        for (const std::string& reply : replies_) {
+            SOCKET s = accept(listener_, nullptr, nullptr);
+            if (s == INVALID_SOCKET) return;
+            ++connections_;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const int n = recv(s, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<std::size_t>(n));
+            }
+            requests_.push_back(request);
+            if (reply == kSilent) {
+                while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            } else if (!reply.empty()) {
+                send(s, reply.data(), static_cast<int>(reply.size()), 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            closesocket(s);
+        }
+    }
+
+    std::vector<std::string> replies_;
+    std::vector<std::string> requests_;
+    SOCKET listener_ = INVALID_SOCKET;
+    unsigned short port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+
+TEST(WinInetOpener, AStatusLineOpensAndTheAgentNameIsTheAddress) {
+    for (const std::string& reply : {kOk, std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")}) {
+        LoopbackServer server({reply});
+        WinInetOpener opener(5000);
+        EXPECT_EQ(opener.Open(server.Url()), OpenResult::Opened) << reply;
+        EXPECT_NE(server.FirstRequest().find("\r\nUser-Agent: " + server.Url() + "\r\n"), std::string::npos)
+            << server.FirstRequest();
+    }
+}
+
+TEST(WinInetOpener, AConnectionClosedBeforeAStatusLineFails) {
+    LoopbackServer server({"", "", ""});  // hang up, also on any retry
+    WinInetOpener opener(5000);
+    EXPECT_EQ(opener.Open(server.Url()), OpenResult::Failed);
+}
+
+TEST(WinInetOpener, RedirectsAreFollowedToTheirAnswer) {
+    LoopbackServer target({kOk});
+    LoopbackServer server({"HTTP/1.1 302 Found\r\nLocation: " + target.Url() + "/home\r\nContent-Length: 0\r\n\r\n"});
+    WinInetOpener opener(5000);
+    EXPECT_EQ(opener.Open(server.Url()), OpenResult::Opened);
+    EXPECT_EQ(target.Connections(), 1);
+}
+
+TEST(WinInetOpener, ASilentServerFailsWithinTheTimeOut) {
+    LoopbackServer server({LoopbackServer::kSilent});
+    WinInetOpener opener(1500);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(opener.Open(server.Url()), OpenResult::Failed);
+    // A figure, not a verdict: the time the whole open took, cancel included.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    RecordProperty("open_ms_with_a_1500_ms_time_out", static_cast<int>(took.count()));
+    std::printf("a silent server: the open gave up after %d ms (time-out 1500 ms)\n", static_cast<int>(took.count()));
+}
+
+}  // namespace
+}  // namespace kolt::test
+
+#endif  // _WIN32
