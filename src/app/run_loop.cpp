@@ -55,7 +55,7 @@ RunEnd Run(Context& ctx, StartKind kind) {
     if (!CanPing(ctx)) {
         ctx.view.SetStatusColour(colours::idle);
         ShowNotices(ctx);
-        return;
+        return RunEnd::NoRightToPing;
     }
     if (!CheckConnection(ctx)) {
         ShowNotices(ctx);

@@ -16,6 +16,7 @@ enum class StartKind { User, Resume };
 // How a run ended.
 enum class RunEnd {
     NotStarted,        // a run was in progress already, or the program is ending
+    NoRightToPing,     // the system allows this user no ICMP: nothing to resume
     FirstCheckFailed,  // the check at Start found no connection
     ConnectionLost,    // a re-check failed or five pings in a row were answered
     Other,             // a failure was trapped, or a check failed through its own trap
