@@ -15,9 +15,7 @@
 #include "app/config.h"
 #include "app/twips.h"
 #include "fakes.h"
-#ifndef _WIN32
 #include "about/qt/linux/sys_info_launcher.h"
-#endif
 
 using namespace kolt;
 
@@ -298,9 +296,6 @@ void AboutBoxTest::sysInfoSaysWhenThereIsNoTool() {
 }
 
 void AboutBoxTest::linuxLauncherStartsTheFirstToolFound() {
-#ifdef _WIN32
-    QSKIP("the registry decides on Windows");
-#else
     QTemporaryDir bin;
     QTemporaryDir out;
     QVERIFY(bin.isValid() && out.isValid());
@@ -318,7 +313,6 @@ void AboutBoxTest::linuxLauncherStartsTheFirstToolFound() {
     QVERIFY(LaunchFirstTool(candidates, {bin.path()}));
     QTRY_VERIFY(QFile::exists(out.filePath(candidates.at(2))));
     QVERIFY(!QFile::exists(out.filePath(candidates.at(3))));
-#endif
 }
 
 QTEST_MAIN(AboutBoxTest)
