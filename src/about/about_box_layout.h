@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/window_layout.h"
+#include "app/base/window_layout.h"
 
 namespace kolt {
 

@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 namespace kolt {
 
-inline constexpr const char* kStreakMark = "HELLO!";
 
 // Notes the cycle's remark in the five-place ring and sets or clears
 // ConnectionDown. The ring outlives a run; Start only resets the position.

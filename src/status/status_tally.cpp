@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/base/text.h"
+
 namespace kolt {
 
 int TallyRowsInUse(const AppState& state) {
@@ -45,22 +47,13 @@ std::string ShareText(std::int32_t count, std::int32_t total, const std::string&
     return result + "%";
 }
 
-std::string CutToChars(const std::string& text, std::size_t maxChars) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && chars++ == maxChars) return text.substr(0, i);
-    }
-    return text;
-}
-
 std::vector<StatusRow> StatusRows(const AppState& state, const std::string& decimalPoint) {
     std::vector<StatusRow> rows;
     const int n = TallyRowsInUse(state);
     for (int i = 0; i < n; ++i) {
         const TallySlot& slot = state.resultTally[i];
         StatusRow row;
-        row.answered = slot.text == kAnsweredKind;
+        row.answered = slot.text == kLiveKind;
         row.kind = row.answered ? std::string(kAnsweredRowText) : CutToChars(slot.text, kKindCutChars);
         row.count = std::to_string(slot.count);
         row.share = ShareText(slot.count, state.tallyTotal, decimalPoint);

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/random_source.h"
+#include "app/base/app_state.h"
+#include "app/base/random_source.h"
 #include "app/win32/table_window.h"
 
 namespace kolt::win32 {

@@ -6,7 +6,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,13 +126,6 @@ bool SingleInstance::Listen() {
     });
     server_ = server;
     return true;
-}
-
-void BringToFront(QWidget* window) {
-    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 }  // namespace kolt

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/failure_text.h"
+#include "app/base/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/run_loop.h"
-#include "app/twips.h"
+#include "app/base/twips.h"
 #include "app/win32/event_pump.h"
 #include "app/win32/message_box.h"
 #include "app/win32/resource_ids.h"

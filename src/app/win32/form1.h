@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/context.h"
+#include "app/base/context.h"
 #include "app/main_window_layout.h"
 #include "app/message_lines.h"
 #include "app/win32/secondary_window.h"

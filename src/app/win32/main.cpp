@@ -12,7 +12,7 @@
 
 #include "about/win32/frm_about.h"
 #include "app/command_line.h"
-#include "app/context.h"
+#include "app/base/context.h"
 #include "app/win32/event_pump.h"
 #include "app/win32/form1.h"
 #include "app/win32/resource_ids.h"
@@ -86,7 +86,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The window keeps handling its events while a site is asked; the
     // request is given up once the program is ending.
     kolt::WinInetOpener web(kolt::WinInetOpener::kDefaultTimeoutMs, [&state] {
-        PumpFor(15);
+        PumpFor(kolt::kWebOpenEventSliceMs);
         return !state.unloading && !QuitSeen();
     });
     kolt::EventLog log;

@@ -1,6 +1,6 @@
 #include "app/win32/message_box.h"
 
-#include "app/main_view.h"
+#include "app/base/main_view.h"
 #include "app/win32/win32_text.h"
 
 namespace kolt::win32 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/twips.h"
+#include "app/base/twips.h"
 #include "app/win32/event_pump.h"
 #include "app/win32/win32_text.h"
 

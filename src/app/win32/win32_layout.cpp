@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/twips.h"
+#include "app/base/twips.h"
 #include "app/win32/win32_text.h"
 
 namespace kolt::win32 {

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "app/twips.h"
+#include "app/base/twips.h"
 
 namespace kolt {
 
@@ -46,8 +46,6 @@ void StatusGrid::SetColWidth(int col, int twips) { table_->setColumnWidth(col, T
 void StatusGrid::SetRowHeight(int row, int twips) { table_->setRowHeight(row, TwipsToPixels(twips)); }
 
 void StatusGrid::SetLeft(int twips) { table_->move(TwipsToPixels(twips), table_->y()); }
-
-void StatusGrid::SetTop(int twips) { table_->move(table_->x(), TwipsToPixels(twips)); }
 
 void StatusGrid::SetWidth(int twips) { table_->resize(TwipsToPixels(twips), table_->height()); }
 

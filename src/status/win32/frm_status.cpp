@@ -1,7 +1,7 @@
 #include "status/win32/frm_status.h"
 
-#include "app/platform.h"
-#include "app/twips.h"
+#include "app/base/platform.h"
+#include "app/base/twips.h"
 #include "app/win32/win32_text.h"
 #include "status/grid_ops.h"
 #include "status/status_tally.h"

@@ -2,7 +2,7 @@
 // and the time the pinging started; built from the status window's table.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 #include "app/win32/table_window.h"
 
 namespace kolt::win32 {

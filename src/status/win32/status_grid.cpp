@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/twips.h"
+#include "app/base/twips.h"
 #include "app/win32/win32_layout.h"
 #include "app/win32/win32_text.h"
 

@@ -1,0 +1,83 @@
+// What the logic asks of the main window. The Qt window implements it; the
+// tests implement it with a recording fake.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/base/app_state.h"
+
+namespace kolt {
+
+// Message box flags, in the classic values the program has always used:
+// buttons in the low nibble, icon in the next, default button above.
+namespace mb {
+inline constexpr int kOk = 0;
+inline constexpr int kOkCancel = 1;
+inline constexpr int kYesNoCancel = 3;
+inline constexpr int kYesNo = 4;
+inline constexpr int kIconHand = 16;
+inline constexpr int kIconQuestion = 32;
+inline constexpr int kIconExclamation = 48;
+inline constexpr int kIconInformation = 64;
+inline constexpr int kDefButton2 = 256;
+inline constexpr int kSystemModal = 4096;
+}  // namespace mb
+
+// The answer of a message box.
+namespace answer {
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kYes = 6;
+inline constexpr int kNo = 7;
+}  // namespace answer
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // The status colour: window, logging box and name label together.
+    virtual void SetStatusColour(Rgb colour) = 0;
+
+    // The message box (ctlPinged). Lines are separated by CR LF.
+    virtual void SetMessageText(const std::string& text) = 0;
+    virtual void AppendMessageText(const std::string& text) = 0;
+    // Puts a line on top of what is shown. The box keeps a bounded number of
+    // the newest lines, and the cost of a call does not grow with the text.
+    virtual void PrependMessageLine(const std::string& line) = 0;
+    // No colour: the system's window background.
+    virtual void SetMessageBackground(std::optional<Rgb> colour) = 0;
+    virtual bool MessageBackgroundIsSystem() const = 0;
+
+    // The name box, its label, the logging box and the Start button.
+    virtual std::string NameText() const = 0;
+    virtual void SetNameText(const std::string& text) = 0;
+    virtual void HideNameControls() = 0;
+    virtual bool LoggingChecked() const = 0;
+    virtual void LockLoggingChecked() = 0;  // checked, and disabled for good
+    virtual void SetStartEnabled(bool enabled) = 0;
+
+    // Window life: activation (fresh caption, tray icon gone, size and place
+    // restored), showing, and the trip to the tray (hide and add the icon;
+    // where no tray exists the window stays reachable).
+    virtual void FormActivate() = 0;
+    virtual void ShowMain() = 0;
+    virtual void HideToTray() = 0;
+    virtual void RemoveTrayIcon() = 0;
+    // Closes the About box and the status window if they are open.
+    virtual void CloseSecondaryWindows() = 0;
+
+    // A modal message box; returns the answer (see `answer`).
+    virtual int ShowMessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+
+    // Lets the window handle what is pending, then returns.
+    virtual void ProcessEvents() = 0;
+    // Keeps the window handling events until the whole-second clock reaches
+    // the deadline. Never spins a core.
+    virtual void WaitUntil(Seconds deadline) = 0;
+
+    // Ends the process: every loop stops, no window remains.
+    virtual void EndProcess() = 0;
+};
+
+}  // namespace kolt
