@@ -10,7 +10,7 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DKOLT_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" --parallel --target kolt_logic_tests
+cmake --build "$build_dir" --parallel "$(nproc)" --target kolt_logic_tests
 if ! command -v wine64 >/dev/null && [[ ! -x /usr/lib/wine/wine64 ]]; then
     echo "SKIP: wine is not installed; built only"
     exit 0
