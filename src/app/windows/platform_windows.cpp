@@ -1,8 +1,9 @@
 // Windows: the program's classic file places, Win32 time and locale.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <chrono>
-#include <ctime>
+#include <cstdint>
 #include <string>
 
 #include "app/platform.h"
@@ -14,11 +15,20 @@ std::int64_t WallClockMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The system's time zone, as the clock in the taskbar shows it. The C
+// run-time's localtime would follow a TZ variable in the environment
+// instead, which Windows itself ignores and which holds zone names the
+// run-time cannot read (wine passes the Linux one through: "Europe/Paris").
 LocalDateTime LocalTimeOf(Seconds t) {
-    const std::time_t tt = static_cast<std::time_t>(t);
-    std::tm tm{};
-    localtime_s(&tm, &tt);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    constexpr std::int64_t kUnixEpochIn100ns = 116444736000000000LL;
+    const std::uint64_t ticks = static_cast<std::uint64_t>(t * 10'000'000LL + kUnixEpochIn100ns);
+    FILETIME utc{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utcTime{};
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&utc, &utcTime) || !SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local)) {
+        return {};
+    }
+    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
 namespace {
@@ -33,9 +43,35 @@ DateTimeSeparators LocaleSeparators() {
     return {LocaleText(LOCALE_SDATE, "/"), LocaleText(LOCALE_STIME, ":")};
 }
 
-std::string SettingsFilePath() { return "c:\\koltpinger.ini"; }
+namespace {
 
-std::string EventLogPath() { return "c:\\KoltPinger.log"; }
+// The classic place in the root of C: when the file is there or can be
+// made there; otherwise a folder of the program's own under the user's
+// local application data, because a standard user often cannot create
+// files in the root of C:.
+std::string PlaceOf(const std::string& name) {
+    const std::string classic = "c:\\" + name;
+    if (GetFileAttributesA(classic.c_str()) != INVALID_FILE_ATTRIBUTES) return classic;
+    const HANDLE trial = CreateFileA(classic.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (trial != INVALID_HANDLE_VALUE) {
+        CloseHandle(trial);
+        return classic;
+    }
+    char base[MAX_PATH] = {};
+    if (SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, base) != S_OK) {
+        return classic;  // nowhere better: the attempt to write reports nothing (as for C:)
+    }
+    const std::string folder = std::string(base) + "\\Kolt Ruduzo";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\" + name;
+}
+
+}  // namespace
+
+std::string SettingsFilePath() { return PlaceOf("koltpinger.ini"); }
+
+std::string EventLogPath() { return PlaceOf("KoltPinger.log"); }
 
 bool ReplaceWholeFile(const std::string& source, const std::string& target) {
     return MoveFileExA(source.c_str(), target.c_str(),

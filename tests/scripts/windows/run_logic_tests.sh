@@ -58,6 +58,8 @@ RULES
 }
 
 wine_prefix "$work"
+# A zone with summer time and a known locale, for the clock tests.
+export TZ=America/New_York LANG=en_US.UTF-8
 ns=""
 if [[ $(id -u) -eq 0 ]] && command -v ip >/dev/null && command -v iptables >/dev/null; then
     build_topology >/dev/null
@@ -67,3 +69,23 @@ else
     echo "note: not root (or no ip/iptables): the tests that need namespaces skip"
 fi
 wine_in "$ns" "$exe" "$@"
+wine_stop
+
+# Once more for the file places, with the root of C: read only as a
+# standard user meets it, and the user's own folders still writable: a
+# mount namespace of its own makes drive_c read only and keeps users/ as it
+# was. Everything wine does starts inside it.
+if [[ $(id -u) -eq 0 ]] && command -v unshare >/dev/null; then
+    echo "== again with the root of C: read only"
+    KOLT_TEST_C_ROOT=read-only unshare -m --propagation private bash -c '
+        set -e
+        drive=$WINEPREFIX/drive_c
+        mount --bind "$drive" "$drive"
+        mount --bind "$drive/users" "$drive/users"
+        mount -o remount,bind,ro "$drive"
+        source "$1"
+        wine_in "" "$2" --gtest_filter="WindowsPaths.*"
+        wine_stop' run-read-only "$here/wine.sh" "$exe"
+else
+    echo "note: not root: the read-only root of C: is not tried"
+fi
