@@ -9,7 +9,7 @@
 
 #include "about/qt/frm_about.h"
 #include "app/command_line.h"
-#include "app/context.h"
+#include "app/base/context.h"
 #include "app/qt/form1.h"
 #include "app/qt/single_instance.h"
 #include "connect/connection_check.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/base/dotted_quad.h"
+
 namespace kolt {
 
 namespace {
@@ -50,19 +52,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-// Dotted-quad IPv4 in host byte order; exactly four decimal numbers, each 0 to 255.
-std::optional<std::uint32_t> ParseIpv4(const std::string& text) {
-    const auto parts = Split(text, '.');
-    if (parts.size() != 4) return std::nullopt;
-    std::uint32_t address = 0;
-    for (const auto& part : parts) {
-        const auto octet = Decimal(part, 3);
-        if (!octet || *octet > 255) return std::nullopt;
-        address = (address << 8) | *octet;
-    }
-    return address;
-}
-
 bool IsHostLabel(const std::string& label) {
     if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
     return std::all_of(label.begin(), label.end(), [](char c) {
@@ -75,7 +64,7 @@ bool IsHostLabel(const std::string& label) {
 bool IsHost(const std::string& host) {
     if (host.empty() || host.size() > 253) return false;
     if (std::all_of(host.begin(), host.end(), [](char c) { return IsDigit(c) || c == '.'; }))
-        return ParseIpv4(host).has_value();
+        return ParseDottedQuad(host).has_value();
     const auto labels = Split(host, '.');
     return std::all_of(labels.begin(), labels.end(), IsHostLabel);
 }
@@ -96,7 +85,7 @@ std::optional<std::string> WebHostError(const std::string& value) {
 
 std::variant<TargetRange, std::string> ParseTargets(const std::string& value) {
     const auto slash = value.find('/');
-    const auto address = ParseIpv4(value.substr(0, slash));
+    const auto address = ParseDottedQuad(value.substr(0, slash));
     const auto length = slash == std::string::npos ? std::nullopt : Decimal(value.substr(slash + 1), 2);
     if (!address || !length || *length > 32)
         return std::string(kTargetsOption) + ": " + Shown(value) +

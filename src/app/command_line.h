@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/config.h"
+#include "app/base/config.h"
 
 namespace kolt {
 

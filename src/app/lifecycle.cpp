@@ -1,6 +1,6 @@
 #include "app/lifecycle.h"
 
-#include "app/settings_file.h"
+#include "app/base/settings_file.h"
 #include "connect/web_hosts.h"
 #include "ping/tally.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 namespace kolt {
 

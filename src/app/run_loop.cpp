@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/failure_text.h"
-#include "app/settings_file.h"
+#include "app/base/failure_text.h"
+#include "app/base/settings_file.h"
 #include "connect/connection_check.h"
 #include "ping/ping_cycle.h"
 #include "remarks/quips.h"

@@ -2,7 +2,7 @@
 // and keep the line busy with randomly timed pings until it is gone.
 #pragma once
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 namespace kolt {
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/failure_text.h"
-#include "app/text_case.h"
+#include "app/base/failure_text.h"
+#include "app/base/text.h"
 #include "connect/web_hosts.h"
+#include "connect/web_opener.h"
 #include "ping/display_message.h"
 
 namespace kolt {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/clock.h"
-#include "app/random_source.h"
+#include "app/base/app_state.h"
+#include "app/base/clock.h"
+#include "app/base/random_source.h"
 
 namespace kolt {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <exception>
 
-#include "app/failure_text.h"
+#include "app/base/failure_text.h"
 
 namespace kolt {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/random_source.h"
+#include "app/base/random_source.h"
 #include "ping/icmp_probe.h"
 
 namespace kolt {

@@ -2,7 +2,8 @@
 
 #include <exception>
 
-#include "app/failure_text.h"
+#include "app/base/failure_text.h"
+#include "ping/icmp_probe.h"
 #include "ping/ping_address.h"
 #include "ping/target_address.h"
 #include "ping/remarks.h"

@@ -2,7 +2,7 @@
 // watch the streak, show and log the line.
 #pragma once
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 namespace kolt {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 namespace kolt {
 

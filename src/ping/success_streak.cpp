@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/failure_text.h"
-#include "app/text_case.h"
+#include "app/base/failure_text.h"
+#include "app/base/text.h"
 
 namespace kolt {
 

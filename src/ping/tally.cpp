@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_case.h"
+#include "app/base/text.h"
 
 namespace kolt {
 

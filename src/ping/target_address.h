@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/config.h"
-#include "app/random_source.h"
+#include "app/base/config.h"
+#include "app/base/dotted_quad.h"
+#include "app/base/random_source.h"
 
 namespace kolt {
 
@@ -16,11 +17,5 @@ namespace kolt {
 // leaves (partly) free, the fixed ones copied, and 0 and 255 avoided in
 // every octet whose free bits allow another value.
 std::string MakeRandomAddress(RandomSource& random, const std::optional<TargetRange>& range = std::nullopt);
-
-// Exactly four decimal numbers 0 to 255 joined by single dots, without sign,
-// leading zero, blank or any other character.
-std::optional<std::uint32_t> ParseDottedQuad(const std::string& text);
-
-std::string FormatDottedQuad(std::uint32_t address);
 
 }  // namespace kolt

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/base/text.h"
+
 namespace kolt {
 
 int TallyRowsInUse(const AppState& state) {
@@ -43,15 +45,6 @@ std::string ShareText(std::int32_t count, std::int32_t total, const std::string&
     std::string result(percent, written.ptr);
     if (const auto dot = result.find('.'); dot != std::string::npos) result.replace(dot, 1, decimalPoint);
     return result + "%";
-}
-
-std::string CutToChars(const std::string& text, std::size_t maxChars) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && chars++ == maxChars) return text.substr(0, i);
-    }
-    return text;
 }
 
 std::vector<StatusRow> StatusRows(const AppState& state, const std::string& decimalPoint) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 namespace kolt {
 
@@ -30,9 +30,6 @@ void SortTallyByCount(AppState& state);
 // 66.66%, not 66.67%. A share too small to show a digit in that cut
 // (below 0.0001) shows as 0.00%, and so does a tally with no total.
 std::string ShareText(std::int32_t count, std::int32_t total, const std::string& decimalPoint = ".");
-
-// The first `maxChars` characters of UTF-8 text; a character is never split.
-std::string CutToChars(const std::string& text, std::size_t maxChars);
 
 struct StatusRow {
     std::string kind;  // as shown: cut, or the answered kind's own wording

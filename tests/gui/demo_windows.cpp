@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "about/qt/frm_about.h"
-#include "app/app_state.h"
-#include "app/clock.h"
+#include "app/base/app_state.h"
+#include "app/base/clock.h"
 #include "app/qt/app_resources.h"
-#include "app/random_source.h"
+#include "app/base/random_source.h"
 #include "status/qt/frm_status.h"
 
 using namespace kolt;

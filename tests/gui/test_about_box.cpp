@@ -1,23 +1,18 @@
 // The About box without a display, a browser or a network: every action
 // that would leave the box is a fake.
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "about/about_texts.h"
 #include "about/qt/frm_about.h"
 #include "about/qt/link_label.h"
-#include "app/app_state.h"
-#include "app/config.h"
-#include "app/twips.h"
+#include "app/base/app_state.h"
+#include "app/base/config.h"
+#include "app/base/twips.h"
 #include "fakes.h"
-#ifndef _WIN32
-#include "about/qt/linux/sys_info_launcher.h"
-#endif
 
 using namespace kolt;
 
@@ -93,7 +88,6 @@ private slots:
     void enterAndEscapeClose_data();
     void enterAndEscapeClose();
     void sysInfoSaysWhenThereIsNoTool();
-    void linuxLauncherStartsTheFirstToolFound();
 
 private:
     FrmAbout* Open();
@@ -295,30 +289,6 @@ void AboutBoxTest::sysInfoSaysWhenThereIsNoTool() {
         delete box;
     }
     QCOMPARE(rec_.launches, 2);
-}
-
-void AboutBoxTest::linuxLauncherStartsTheFirstToolFound() {
-#ifdef _WIN32
-    QSKIP("the registry decides on Windows");
-#else
-    QTemporaryDir bin;
-    QTemporaryDir out;
-    QVERIFY(bin.isValid() && out.isValid());
-    QCOMPARE(LaunchFirstTool(SysInfoToolCandidates(), {bin.path()}), false);
-
-    // Two candidates present: the one listed first wins.
-    const QStringList candidates = SysInfoToolCandidates();
-    for (const QString& name : {candidates.at(3), candidates.at(2)}) {
-        QFile script(bin.filePath(name));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QString("#!/bin/sh\ntouch '%1'\n").arg(out.filePath(name)).toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QVERIFY(LaunchFirstTool(candidates, {bin.path()}));
-    QTRY_VERIFY(QFile::exists(out.filePath(candidates.at(2))));
-    QVERIFY(!QFile::exists(out.filePath(candidates.at(3))));
-#endif
 }
 
 QTEST_MAIN(AboutBoxTest)

@@ -12,8 +12,8 @@
 #include "connect/qt/make_web_opener.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
-#include "app/settings_file.h"
-#include "app/twips.h"
+#include "app/base/settings_file.h"
+#include "app/base/twips.h"
 #include "fakes.h"
 
 using namespace kolt;

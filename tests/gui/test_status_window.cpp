@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "app/twips.h"
+#include "app/base/twips.h"
 #include "status/qt/frm_status.h"
 
 using namespace kolt;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "app/base/context.h"
+#include "connect/web_opener.h"
+#include "ping/icmp_probe.h"
 
 namespace kolt::test {
 

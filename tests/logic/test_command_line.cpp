@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--web-host", "-a.b"}, "is not a host name"},
         Rejected{{"--web-host", "1.2.3"}, "is not a host name"},
         Rejected{{"--web-host", "1.2.3.256"}, "is not a host name"},
+        Rejected{{"--web-host", "010.0.0.1"}, "is not a host name"},  // octal to other tools
         Rejected{{"--web-host", "[::1]:80"}, "is not a host name"},
         Rejected{{"--web-host", "evil\x1b[2Jhost"}, "\"evil\\x1B[2Jhost\""},
         Rejected{{"--web-host", "host\nsecond"}, "\"host\\x0Asecond\""},
@@ -95,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--targets", "127.0.0.0/"}, "is not an IPv4 range"},
         Rejected{{"--targets", "127.0.0/8"}, "is not an IPv4 range"},
         Rejected{{"--targets", "256.0.0.0/8"}, "is not an IPv4 range"},
+        Rejected{{"--targets", "010.0.0.1/8"}, "is not an IPv4 range"},
         Rejected{{"--targets", "10.0.0.0/-1"}, "is not an IPv4 range"},
         Rejected{{"--targets", "1.2.3.4/8", "--targets", "1.2.3.4/8"}, "only once"},
         Rejected{{"--web-host", "ok", "--bogus"}, "unknown argument \"--bogus\""}));

@@ -2,7 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "app/run_loop.h"
-#include "app/settings_file.h"
+#include "app/base/settings_file.h"
 #include "connect/web_hosts.h"
 #include "fakes.h"
 

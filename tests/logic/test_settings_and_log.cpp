@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "app/settings_file.h"
-#include "app/timestamp.h"
+#include "app/base/settings_file.h"
+#include "app/base/timestamp.h"
 #include "fakes.h"
 
 namespace kolt::test {

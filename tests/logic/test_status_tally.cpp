@@ -84,12 +84,6 @@ TEST(StatusRows, OnlyTheExactAnsweredTextIsGreen) {
     for (const StatusRow& row : StatusRows(state)) EXPECT_FALSE(row.answered) << row.kind;
 }
 
-TEST(CutToChars, NeverSplitsACharacter) {
-    EXPECT_EQ(CutToChars("abcdef", 3), "abc");
-    EXPECT_EQ(CutToChars("ab", 3), "ab");
-    EXPECT_EQ(CutToChars("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", 4), "\xC3\xA9t\xC3\xA9 ");  // "été €"
-}
-
 TEST(StatusLayout, GrowsByARowHeightPerKind) {
     const StatusLayout two = StatusLayoutFor(2);
     EXPECT_EQ(two.windowHeight, 1900);

@@ -13,10 +13,10 @@
 #include "about/about_texts.h"
 #include "about/qt/link_label.h"
 #include "about/sys_info.h"
-#include "app/app_state.h"
-#include "app/config.h"
+#include "app/base/app_state.h"
+#include "app/base/config.h"
 #include "app/qt/app_resources.h"
-#include "app/twips.h"
+#include "app/base/twips.h"
 
 namespace kolt {
 

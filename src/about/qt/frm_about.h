@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/random_source.h"
+#include "app/base/random_source.h"
 
 class QPlainTextEdit;
 class QPushButton;

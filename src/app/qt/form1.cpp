@@ -22,12 +22,12 @@
 #include <QUrl>
 #include <exception>
 
-#include "app/failure_text.h"
+#include "app/base/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/qt/app_resources.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
-#include "app/twips.h"
+#include "app/base/twips.h"
 #include "remarks/qt/system_menu_qt.h"
 #include "remarks/system_menu.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/context.h"
+#include "app/base/context.h"
 
 class QAction;
 class QCheckBox;

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "app/twips.h"
+#include "app/base/twips.h"
 #include "status/qt/status_grid.h"
 #include "status/status_tally.h"
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 class QLabel;
 class QLineEdit;

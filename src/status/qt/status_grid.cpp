@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "app/twips.h"
+#include "app/base/twips.h"
 
 namespace kolt {
 

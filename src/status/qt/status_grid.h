@@ -4,7 +4,7 @@
 
 #include <QTableWidget>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 namespace kolt {
 

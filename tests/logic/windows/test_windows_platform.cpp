@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/platform.h"
-#include "app/timestamp.h"
+#include "app/base/platform.h"
+#include "app/base/timestamp.h"
 
 namespace kolt::test {
 namespace {

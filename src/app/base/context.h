@@ -4,17 +4,21 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/clock.h"
-#include "app/config.h"
-#include "app/event_log.h"
-#include "app/main_view.h"
-#include "app/platform.h"
-#include "app/random_source.h"
-#include "connect/web_opener.h"
-#include "ping/icmp_probe.h"
+#include "app/base/app_state.h"
+#include "app/base/clock.h"
+#include "app/base/config.h"
+#include "app/base/event_log.h"
+#include "app/base/main_view.h"
+#include "app/base/platform.h"
+#include "app/base/random_source.h"
 
 namespace kolt {
+
+// The probe and the web opener belong to their features (ping/, connect/);
+// the ground only holds references to them, so it names them without
+// including anything above it.
+class IcmpProbe;
+class WebOpener;
 
 struct Services {
     Clock& clock;

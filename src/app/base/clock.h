@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 namespace kolt {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 namespace kolt {
 

@@ -2,18 +2,12 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
-#include "app/platform.h"
+#include "app/base/platform.h"
 
 namespace kolt::platform {
-
-std::int64_t WallClockMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 // The system's time zone, as the clock in the taskbar shows it. The C
 // run-time's localtime would follow a TZ variable in the environment

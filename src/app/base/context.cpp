@@ -1,6 +1,6 @@
-#include "app/context.h"
+#include "app/base/context.h"
 
-#include "app/timestamp.h"
+#include "app/base/timestamp.h"
 
 namespace kolt {
 

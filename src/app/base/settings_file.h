@@ -24,7 +24,4 @@ std::string ReadIniValue(const std::string& file, const std::string& section,
 bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value);
 
-// Drops CR, LF and every other control character.
-std::string WithoutControlChars(const std::string& text);
-
 }  // namespace kolt

@@ -1,6 +1,6 @@
-#include "app/event_log.h"
+#include "app/base/event_log.h"
 
-#include "app/settings_file.h"
+#include "app/base/text.h"
 
 namespace kolt {
 

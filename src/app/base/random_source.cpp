@@ -1,9 +1,9 @@
-#include "app/random_source.h"
+#include "app/base/random_source.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "app/clock.h"
+#include "app/base/clock.h"
 
 namespace kolt {
 

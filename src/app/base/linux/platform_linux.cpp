@@ -6,20 +6,14 @@
 
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
-#include "app/platform.h"
+#include "app/base/platform.h"
 
 namespace kolt::platform {
-
-std::int64_t WallClockMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 LocalDateTime LocalTimeOf(Seconds t) {
     const std::time_t tt = static_cast<std::time_t>(t);

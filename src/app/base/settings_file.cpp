@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "app/base/settings_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/platform.h"
+#include "app/base/platform.h"
+#include "app/base/text.h"
 
 namespace kolt {
 
@@ -56,30 +57,7 @@ std::vector<std::string> ReadLines(const std::string& file) {
     return lines;
 }
 
-// The first `limit` characters of UTF-8 text, never cutting a character.
-std::string FirstChars(const std::string& text, std::size_t limit) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) != 0x80) {
-            if (chars == limit) return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
-}
-
 }  // namespace
-
-std::string WithoutControlChars(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F) out.push_back(c);
-    }
-    return out;
-}
 
 std::string ReadIniValue(const std::string& file, const std::string& section,
                          const std::string& key) {
@@ -93,7 +71,7 @@ std::string ReadIniValue(const std::string& file, const std::string& section,
         }
         std::string k;
         std::string v;
-        if (inSection && KeyOf(line, k, v) && SameText(k, key)) return FirstChars(v, kMaxIniValueChars);
+        if (inSection && KeyOf(line, k, v) && SameText(k, key)) return CutToChars(v, kMaxIniValueChars);
     }
     return {};
 }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/clock.h"
-#include "app/platform.h"
+#include "app/base/clock.h"
+#include "app/base/platform.h"
 
 namespace kolt {
 

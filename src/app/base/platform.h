@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/clock.h"
+#include "app/base/clock.h"
 
 namespace kolt::platform {
 
-std::int64_t WallClockMs();
 LocalDateTime LocalTimeOf(Seconds t);
 
 struct DateTimeSeparators {

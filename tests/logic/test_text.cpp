@@ -1,0 +1,24 @@
+// The shared text helpers.
+#include <gtest/gtest.h>
+
+#include "app/base/text.h"
+
+namespace kolt::test {
+namespace {
+
+TEST(CutToChars, NeverSplitsACharacter) {
+    EXPECT_EQ(CutToChars("abcdef", 3), "abc");
+    EXPECT_EQ(CutToChars("ab", 3), "ab");
+    EXPECT_EQ(CutToChars("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", 4), "\xC3\xA9t\xC3\xA9 ");  // "été €"
+}
+
+TEST(UpperAscii, LeavesEverythingButAsciiLettersAlone) {
+    EXPECT_EQ(UpperAscii("Ping - hello! \xC3\xA9"), "PING - HELLO! \xC3\xA9");
+}
+
+TEST(WithoutControlChars, DropsLineBreaksTabsAndDelete) {
+    EXPECT_EQ(WithoutControlChars("a\r\nb\tc\x7F d\xC3\xA9"), "abc d\xC3\xA9");
+}
+
+}  // namespace
+}  // namespace kolt::test
