@@ -9,7 +9,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick jwm trayer
   iproute2 iptables iputils-ping procps python3
   dpkg-dev file desktop-file-utils
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix wine64 nsis
 )
 missing=()
 for p in "${packages[@]}"; do
