@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 namespace kolt::layout {
 
