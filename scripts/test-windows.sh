@@ -11,16 +11,23 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v makensis
     echo "SKIP: mingw-w64 or NSIS is not installed"
     exit 0
 fi
+source tests/scripts/windows/wine.sh
+# One prefix for every test to copy, made while the compiler works: making
+# one takes ~20 s.
+template=""
+if have_wine; then
+    template=$(mktemp -d "${TMPDIR:-/tmp}/kolt-wine-template-XXXXXX")
+    trap 'WINEPREFIX=$template/prefix wine_stop; rm -rf "$template"' EXIT
+    (wine_prefix "$template" && wine_stop) >"$template.log" 2>&1 &
+    template_maker=$!
+fi
 scripts/build-windows.sh "$build_dir"
 cmake --build "$build_dir" --parallel --target kolt_logic_tests
-source tests/scripts/windows/wine.sh
-if ! have_wine; then
+if [[ -z $template ]]; then
     echo "SKIP: wine is not installed; built only"
     exit 0
 fi
-# One prefix made here and copied for every test: making one takes ~20 s.
-template=$(mktemp -d "${TMPDIR:-/tmp}/kolt-wine-template-XXXXXX")
-trap 'WINEPREFIX=$template/prefix wine_stop; rm -rf "$template"' EXIT
-(wine_prefix "$template" && wine_stop)
+wait "$template_maker" || { cat "$template.log"; rm -f "$template.log"; exit 1; }
+rm -f "$template.log"
 export KOLT_WINE_TEMPLATE=$template/prefix
 ctest --test-dir "$build_dir" --output-on-failure --timeout 600
