@@ -1,6 +1,7 @@
 #include "ping/remarks.h"
 
 #include "ping/icmp_probe.h"
+#include "ping/result_kinds.h"
 #include "remarks/quips.h"
 
 namespace kolt {
@@ -31,7 +32,7 @@ std::string TimeOutRemark(Context& ctx) {
 std::string RemarkFor(Context& ctx, std::int32_t status) {
     switch (status) {
         case ipstatus::kSuccess:
-            return "Ping - Hello!";
+            return kSuccessRemark;
         case ipstatus::kBadAddress:
             return "Bad packet format";
         case kUnnamedStatus257:

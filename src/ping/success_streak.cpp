@@ -5,6 +5,7 @@
 
 #include "app/base/failure_text.h"
 #include "app/base/text.h"
+#include "ping/result_kinds.h"
 
 namespace kolt {
 
@@ -13,8 +14,8 @@ bool CheckSuccessStreak(Context& ctx, const std::optional<std::string>& remark) 
     try {
         s.streakPos += 1;
         if (s.streakPos > 5) s.streakPos = 1;
-        // "Ping - Hello!" leaves "HELLO!" from its eighth character on.
-        if (remark && remark->size() >= 7) s.streakRing[s.streakPos] = UpperAscii(remark->substr(7));
+        if (remark && remark->size() >= kStreakMarkOffset)
+            s.streakRing[s.streakPos] = UpperAscii(remark->substr(kStreakMarkOffset));
 
         const bool allSuccess = std::all_of(s.streakRing.begin() + 1, s.streakRing.end(),
                                             [](const std::string& t) { return t == kStreakMark; });

@@ -9,7 +9,6 @@
 
 namespace kolt {
 
-inline constexpr const char* kStreakMark = "HELLO!";
 
 // Notes the cycle's remark in the five-place ring and sets or clears
 // ConnectionDown. The ring outlives a run; Start only resets the position.

@@ -22,7 +22,7 @@ void InitTally(AppState& state) {
 }
 
 void RecordResult(AppState& state, const std::optional<std::string>& remark) {
-    const std::string kind = remark && UpperAscii(*remark) == "PING - HELLO!" ? kLiveKind : kNobodyKind;
+    const std::string kind = remark && UpperAscii(*remark) == kSuccessRemarkUpper ? kLiveKind : kNobodyKind;
 
     // Every kind has at least one result, so the first free slot never lies
     // beyond the number of results recorded so far.

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "app/base/app_state.h"
+#include "ping/result_kinds.h"
 
 namespace kolt {
 
-inline constexpr const char* kLiveKind = "A real live computer!";
-inline constexpr const char* kNobodyKind = "No one at that IP";
 inline constexpr const char* kFreeTallySlot = "XXX";
 
 // Empties the tally and forgets when pinging started. Once per process.

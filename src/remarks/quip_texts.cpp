@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/base/app_state.h"
+
 namespace kolt {
 
 namespace {
@@ -475,6 +477,9 @@ constexpr bool ComposedSlotsAscendWithinTheTable() {
 }
 
 static_assert(std::size(kComposed) + std::size(kPlain) == kQuipCount);
+// The state's quip table has one slot per row plus the unused slot 0: a row
+// added here without a slot there would be drawn past the table's end.
+static_assert(kQuipSlots == kQuipCount + 1);
 static_assert(ComposedSlotsAscendWithinTheTable());
 // A quip is a one-liner: none runs past 189 characters.
 static_assert(std::ranges::all_of(kPlain,

@@ -53,7 +53,7 @@ std::vector<StatusRow> StatusRows(const AppState& state, const std::string& deci
     for (int i = 0; i < n; ++i) {
         const TallySlot& slot = state.resultTally[i];
         StatusRow row;
-        row.answered = slot.text == kAnsweredKind;
+        row.answered = slot.text == kLiveKind;
         row.kind = row.answered ? std::string(kAnsweredRowText) : CutToChars(slot.text, kKindCutChars);
         row.count = std::to_string(slot.count);
         row.share = ShareText(slot.count, state.tallyTotal, decimalPoint);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/base/app_state.h"
+#include "ping/result_kinds.h"
 
 namespace kolt {
 
 inline constexpr const char* kStatusCaption = "Ruduzo Status";
 inline constexpr const char* kNoPingsYet = "No Pings Yet";
-inline constexpr const char* kAnsweredKind = "A real live computer!";
 inline constexpr const char* kAnsweredRowText = "Number of real IPs pinged";
 inline constexpr std::size_t kKindCutChars = 35;
 

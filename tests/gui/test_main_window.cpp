@@ -61,6 +61,20 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // What a second copy's activation request does to the running window.
+    void bringToFrontRestoresAMinimizedWindow() {
+        Window w;
+        w.form->showMinimized();
+        QVERIFY(w.form->isMinimized());
+        w.form->BringToFront();
+        QVERIFY(!w.form->isMinimized());
+        QVERIFY(w.form->isVisible());
+
+        Window hidden;  // e.g. sent to the tray
+        hidden.form->BringToFront();
+        QVERIFY(hidden.form->isVisible());
+    }
+
     void loadsYellowWithItsControlsInPlace() {
         Window w;
         WriteIniValue(w.h.svc.settingsPath, "Ruduzo", "HumanName", "Ann");

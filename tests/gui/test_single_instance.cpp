@@ -225,19 +225,6 @@ private slots:
         }
     }
 
-    void bringToFrontRestoresAMinimizedWindow() {
-        QWidget window;
-        window.showMinimized();
-        QVERIFY(window.isMinimized());
-        kolt::BringToFront(&window);
-        QVERIFY(!window.isMinimized());
-        QVERIFY(window.isVisible());
-
-        QWidget hidden;  // e.g. sent to the tray
-        kolt::BringToFront(&hidden);
-        QVERIFY(hidden.isVisible());
-    }
-
 private:
     QTemporaryDir dir_;
     QString folder_;

@@ -16,6 +16,7 @@
 #include "app/base/app_state.h"
 #include "app/base/config.h"
 #include "app/qt/app_resources.h"
+#include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 
 namespace kolt {
@@ -25,17 +26,6 @@ namespace {
 const QColor kLinkBlue(0, 0, 255);
 const QColor kPressedRed(255, 0, 0);
 const QColor kReleasedBlue(0, 128, 255);
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-QFont ArialFont(qreal points, bool underline = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setUnderline(underline);
-    return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font) {
     auto* label = new QLabel(text, parent);
@@ -84,20 +74,20 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setFont(ArialFont(9.75));
     cmdOK_->setDefault(true);
-    Place(cmdOK_, 2685, 5385, 1260, 345);
+    PlaceTwips(cmdOK_, 2685, 5385, 1260, 345);
 
     auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setFont(ArialFont(8.25));
     // Enter belongs to OK wherever the focus is.
     cmdSysInfo->setAutoDefault(false);
-    Place(cmdSysInfo, 1080, 5400, 1245, 345);
+    PlaceTwips(cmdSysInfo, 1080, 5400, 1245, 345);
 
     auto* picIcon = new LinkLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
     picIcon->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
     picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(picIcon, 0, 0, 945, 855);
+    PlaceTwips(picIcon, 0, 0, 945, 855);
 
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
@@ -105,26 +95,26 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     QLabel* lblTitle = MakeLabel(this, "lblTitle", QString::fromUtf8(kAboutTitle), ArialFont(9.75));
     lblTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblTitle->setPalette(black);
-    Place(lblTitle, 90, 240, 5085, 480);
+    PlaceTwips(lblTitle, 90, 240, 5085, 480);
 
     QLabel* lblVersion = MakeLabel(this, "lblVersion", QString::fromUtf8(kAboutVersion), ArialFont(9.75));
     lblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Place(lblVersion, 120, 960, 4965, 945);
+    PlaceTwips(lblVersion, 120, 960, 4965, 945);
 
     lblURLs01_ = new LinkLabel(this);
     lblURLs01_->setObjectName(QStringLiteral("lblURLs01"));
     lblURLs01_->setText(QString::fromUtf8(kMakerSite));
     lblURLs01_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Place(lblURLs01_, 360, 1920, 2055, 255);
+    PlaceTwips(lblURLs01_, 360, 1920, 2055, 255);
 
     lblURLs02_ = new LinkLabel(this);
     lblURLs02_->setObjectName(QStringLiteral("lblURLs02"));
     lblURLs02_->setText(QString::fromUtf8(kMakerSecondSite));
     lblURLs02_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(lblURLs02_, 2760, 1920, 1935, 255);
+    PlaceTwips(lblURLs02_, 2760, 1920, 1935, 255);
 
     for (LinkLabel* link : {lblURLs01_, lblURLs02_}) {
-        link->setFont(ArialFont(8.25, true));
+        link->setFont(ArialFont(8.25, {.underline = true}));
         link->SetTextColour(kLinkBlue);
         link->setCursor(Qt::PointingHandCursor);
         connect(link, &LinkLabel::pressed, this, [link] { link->SetTextColour(kPressedRed); });
@@ -136,14 +126,14 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     // The logo is a second way to the second site.
     connect(picIcon, &LinkLabel::clicked, this, [this] { FollowLink(kMakerSecondSite); });
 
-    Place(MakeLabel(this, "Label1", QStringLiteral("Description:"), ArialFont(8.25, true)), 120, 2280, 1455, 255);
+    PlaceTwips(MakeLabel(this, "Label1", QStringLiteral("Description:"), ArialFont(8.25, {.underline = true})), 120, 2280, 1455, 255);
 
     QLabel* lblDescription = MakeLabel(this, "lblDescription", ForDisplay(CommandSummary()), ArialFont(8.25));
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDescription->setPalette(black);
-    Place(lblDescription, 240, 2640, 4605, 1050);
+    PlaceTwips(lblDescription, 240, 2640, 4605, 1050);
 
-    Place(MakeLabel(this, "lblDiscl", QStringLiteral("Disclaimer:"), ArialFont(8.25, true)), 120, 3840, 975, 255);
+    PlaceTwips(MakeLabel(this, "lblDiscl", QStringLiteral("Disclaimer:"), ArialFont(8.25, {.underline = true})), 120, 3840, 975, 255);
 
     lblDisclaimer_ = new QPlainTextEdit(this);
     lblDisclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
@@ -151,7 +141,7 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     lblDisclaimer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lblDisclaimer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lblDisclaimer_->setPlainText(ForDisplay(DisclaimerText()));
-    Place(lblDisclaimer_, 120, 4080, 4815, 1125);
+    PlaceTwips(lblDisclaimer_, 120, 4080, 4815, 1125);
 
     setTabOrder(cmdOK_, cmdSysInfo);
     setTabOrder(cmdSysInfo, lblDisclaimer_);

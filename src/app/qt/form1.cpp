@@ -5,28 +5,27 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 #include <exception>
 
 #include "app/base/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/qt/app_resources.h"
+#include "app/qt/help_page.h"
+#include "app/qt/message_box.h"
 #include "app/qt/pinged_box.h"
 #include "app/run_loop.h"
+#include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 #include "remarks/qt/system_menu_qt.h"
 #include "remarks/system_menu.h"
@@ -36,20 +35,6 @@ namespace kolt {
 namespace {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QFont Arial(double points, bool bold = false) {
-    // Fontconfig puts the metric-compatible Liberation Sans in Arial's place
-    // where Arial itself is missing.
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
 
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -61,18 +46,6 @@ void SetBackground(QWidget* w, const QColor& colour) {
     w->setAutoFillBackground(true);
 }
 
-QString HelpPagePath() {
-    const QString name = QStringLiteral("PingerReadMe.html");
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates{appDir + QLatin1Char('/') + name,
-                                 appDir + QStringLiteral("/../share/koltpinger/") + name,
-                                 QStringLiteral(KOLT_DATA_DIR "/") + name};
-    for (const QString& path : candidates) {
-        if (QFileInfo::exists(path)) return QFileInfo(path).canonicalFilePath();
-    }
-    return {};
-}
-
 }  // namespace
 
 Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* parent)
@@ -81,7 +54,7 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     // One icon for the window and the tray: each icon holds every size decoded.
     const QIcon icon = ApplicationIcon();
     setWindowIcon(icon);
-    setFont(Arial(9.75));
+    setFont(ArialFont(9.75));
     BuildControls();
     BuildMenus();
     tray_ = new QSystemTrayIcon(icon, this);
@@ -114,11 +87,11 @@ void Form1::BuildControls() {
 
     lblHumanName_ = new QLabel(QStringLiteral("Your Name:"), central);
     PlaceTwips(lblHumanName_, 3480, 2820, 1335, 255);
-    lblHumanName_->setFont(Arial(9.75, true));
+    lblHumanName_->setFont(ArialFont(9.75, {.bold = true}));
 
     ctlHumanName_ = new QLineEdit(QString::fromLatin1(kDefaultName), central);
     PlaceTwips(ctlHumanName_, 4920, 2820, 1815, 315);
-    ctlHumanName_->setFont(Arial(8.25));
+    ctlHumanName_->setFont(ArialFont(8.25));
     ctlHumanName_->setToolTip(QStringLiteral("Will only be in the above status window"));
 
     setTabOrder(ctlPinged_, btnStart_);
@@ -269,33 +242,7 @@ void Form1::CloseSecondaryWindows() {
 }
 
 int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
-    QMessageBox box(this);
-    box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
-    switch (flags & 0xF0) {
-        case mb::kIconHand: box.setIcon(QMessageBox::Critical); break;
-        case mb::kIconQuestion: box.setIcon(QMessageBox::Question); break;
-        case mb::kIconExclamation: box.setIcon(QMessageBox::Warning); break;
-        case mb::kIconInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    QList<QMessageBox::StandardButton> buttons;
-    switch (flags & 0x0F) {
-        case mb::kOkCancel: buttons = {QMessageBox::Ok, QMessageBox::Cancel}; break;
-        case mb::kYesNoCancel: buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
-        case mb::kYesNo: buttons = {QMessageBox::Yes, QMessageBox::No}; break;
-        default: buttons = {QMessageBox::Ok}; break;
-    }
-    for (auto b : buttons) box.addButton(b);
-    const int defaultIndex = (flags & mb::kDefButton2) != 0 && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[defaultIndex]);
-    box.setWindowModality(Qt::ApplicationModal);
-    switch (box.exec()) {
-        case QMessageBox::Cancel: return answer::kCancel;
-        case QMessageBox::Yes: return answer::kYes;
-        case QMessageBox::No: return answer::kNo;
-        default: return answer::kOk;
-    }
+    return ShowQtMessageBox(this, text, caption, flags);
 }
 
 void Form1::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -370,8 +317,7 @@ void Form1::OpenHelp() {
         hooks_.openHelp();
         return;
     }
-    const QString page = HelpPagePath();
-    if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+    if (!OpenHelpPage()) {
         ShowMessageBox("The help page PingerReadMe.html could not be opened.", kAppTitle,
                        mb::kOk | mb::kIconInformation);
     }

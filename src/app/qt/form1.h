@@ -1,5 +1,20 @@
 // The main window: the message box, Start and Exit, the logging box and the
 // name box, the menus and the tray icon.
+//
+// Names: the window, its controls and its handlers keep the program's
+// classic control names so the logic, the tests and the other front end
+// speak of the same things: Form1; ctlPinged (message box), ctlHumanName,
+// lblHumanName, ctlLoggingYN; btnStart, btnExit; mnuStatus, mnuabout and the
+// tray popup's mnupopstatus, mnupoprestore, mnupopend. A handler is the
+// control's name and the event joined by an underscore (btnStart_Click,
+// Form_Load); everything else uses ordinary C++ names.
+//
+// Window and logic: Form1::btnStart_Click and Form1::btnExit_Click are only
+// the Qt slots; each hands the window's Context to the logic's free
+// function of the same name (kolt::btnStart_Click in app/run_loop.h,
+// kolt::btnExit_Click in app/lifecycle.h), which does the work through the
+// MainView interface this class implements. Message boxes go through
+// app/qt/message_box.h, the help page through app/qt/help_page.h.
 #pragma once
 
 #include <QMainWindow>

@@ -7,7 +7,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QWidget>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -145,13 +144,6 @@ bool SingleInstance::Listen() {
     });
     server_ = server;
     return true;
-}
-
-void BringToFront(QWidget* window) {
-    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 }  // namespace kolt

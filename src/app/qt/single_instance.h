@@ -6,7 +6,6 @@
 #include <QString>
 
 class QLocalServer;
-class QWidget;
 
 namespace kolt {
 
@@ -53,8 +52,5 @@ private:
     QString folder_;
     QLocalServer* server_ = nullptr;
 };
-
-// Restores the window if minimized, then shows, raises and activates it.
-void BringToFront(QWidget* window);
 
 }  // namespace kolt

@@ -9,7 +9,7 @@ namespace kolt {
 
 // WinINet on Windows, Qt Network elsewhere; either waits at most
 // `timeoutMs` (cut to 30 s) with the window handling its events meanwhile.
-std::unique_ptr<WebOpener> MakeWebOpener(int timeoutMs = 15000);
+std::unique_ptr<WebOpener> MakeWebOpener(int timeoutMs = kWebOpenDefaultTimeoutMs);
 
 // Lets the window handle its events for about `ms` milliseconds. False
 // once the application has been told to quit, so a wait can give up.

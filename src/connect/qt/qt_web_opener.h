@@ -11,8 +11,8 @@ namespace kolt {
 
 class QtWebOpener final : public WebOpener {
 public:
-    static constexpr int kDefaultTimeoutMs = 15000;
-    static constexpr int kMaxTimeoutMs = 30000;
+    static constexpr int kDefaultTimeoutMs = kWebOpenDefaultTimeoutMs;
+    static constexpr int kMaxTimeoutMs = kWebOpenMaxTimeoutMs;
 
     // The time-out is cut to 1..kMaxTimeoutMs, so no open can hold a run
     // up for long.

@@ -89,7 +89,7 @@ OpenResult WinInetOpener::Open(const std::string& url) {
                 break;
             }
             const ULONGLONG left = deadline - now;
-            const DWORD slice = static_cast<DWORD>(whileWaiting_ ? std::min<ULONGLONG>(left, 15) : left);
+            const DWORD slice = static_cast<DWORD>(whileWaiting_ ? std::min<ULONGLONG>(left, kWebOpenEventSliceMs) : left);
             if (WaitForSingleObject(worker, slice) == WAIT_OBJECT_0) break;
             if (whileWaiting_ && !whileWaiting_()) {
                 done = false;

@@ -9,8 +9,8 @@ namespace kolt {
 
 class WinInetOpener final : public WebOpener {
 public:
-    static constexpr int kDefaultTimeoutMs = 15000;
-    static constexpr int kMaxTimeoutMs = 30000;
+    static constexpr int kDefaultTimeoutMs = kWebOpenDefaultTimeoutMs;
+    static constexpr int kMaxTimeoutMs = kWebOpenMaxTimeoutMs;
 
     // Called every few milliseconds while a request is out, to let the
     // window handle its events; returning false gives the request up (the

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 #include "status/qt/status_grid.h"
 #include "status/status_tally.h"
@@ -17,16 +18,6 @@ namespace {
 constexpr Rgb kRowColour{55, 155, 200};
 constexpr Rgb kAnsweredColour{0, 250, 0};
 constexpr Rgb kLineColour{0, 0, 0};
-
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
-QFont ArialFont(qreal points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
 
 }  // namespace
 
@@ -48,10 +39,10 @@ FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     btnExit_->setObjectName(QStringLiteral("btnExit"));
     ctlStarted_->setReadOnly(true);
 
-    Place(lblStarted_, 340, 0, 735, 255);
-    Place(ctlStarted_, 1080, 0, 2295, 345);
-    Place(ctlGrid_->widget(), 120, 360, 3495, 735);
-    Place(btnExit_, 1800, 1680, 1215, 375);
+    PlaceTwips(lblStarted_, 340, 0, 735, 255);
+    PlaceTwips(ctlStarted_, 1080, 0, 2295, 345);
+    PlaceTwips(ctlGrid_->widget(), 120, 360, 3495, 735);
+    PlaceTwips(btnExit_, 1800, 1680, 1215, 375);
     setFixedSize(TwipsToPixels(4770), TwipsToPixels(2130));
 
     connect(btnExit_, &QPushButton::clicked, this, &QDialog::close);

@@ -47,8 +47,6 @@ void StatusGrid::SetRowHeight(int row, int twips) { table_->setRowHeight(row, Tw
 
 void StatusGrid::SetLeft(int twips) { table_->move(TwipsToPixels(twips), table_->y()); }
 
-void StatusGrid::SetTop(int twips) { table_->move(table_->x(), TwipsToPixels(twips)); }
-
 void StatusGrid::SetWidth(int twips) { table_->resize(TwipsToPixels(twips), table_->height()); }
 
 void StatusGrid::SetHeight(int twips) { table_->resize(table_->width(), TwipsToPixels(twips)); }

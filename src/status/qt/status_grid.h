@@ -22,7 +22,6 @@ public:
     void SetRowHeight(int row, int twips);
 
     void SetLeft(int twips);
-    void SetTop(int twips);
     void SetWidth(int twips);
     void SetHeight(int twips);
     void SetVisible(bool visible);

@@ -7,7 +7,7 @@
 namespace kolt {
 
 std::unique_ptr<WebOpener> MakeWebOpener(int timeoutMs) {
-    return std::make_unique<WinInetOpener>(timeoutMs, [] { return RunEventsFor(15); });
+    return std::make_unique<WinInetOpener>(timeoutMs, [] { return RunEventsFor(kWebOpenEventSliceMs); });
 }
 
 }  // namespace kolt

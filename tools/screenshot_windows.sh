@@ -1,9 +1,9 @@
 #!/bin/bash
 # Photographs the status window (with a sample tally, and empty) and the
 # About box on a private virtual screen, so anyone can look at them.
-# Builds nothing: give it a build folder that holds tests/kolt_window_demo.
+# Builds nothing: give it a build folder that holds tools/kolt_window_demo.
 #
-#   tests/scripts/screenshot_windows.sh BUILD_DIR [OUT_DIR]
+#   tools/screenshot_windows.sh BUILD_DIR [OUT_DIR]
 #
 # OUT_DIR defaults to BUILD_DIR/screenshots. Needs Xvfb, jwm, xdotool and
 # ImageMagick's import; prints SKIP and exits 77 where one is missing.
@@ -11,7 +11,7 @@ set -euo pipefail
 
 build_dir=${1:?usage: $0 BUILD_DIR [OUT_DIR]}
 out_dir=${2:-$build_dir/screenshots}
-demo=$build_dir/tests/kolt_window_demo
+demo=$build_dir/tools/kolt_window_demo
 
 if [[ ! -x $demo ]]; then
     echo "error: $demo not found; build the target kolt_window_demo first" >&2
