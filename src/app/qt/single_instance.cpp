@@ -1,6 +1,5 @@
 #include "app/qt/single_instance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -8,12 +7,10 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#endif
 
 namespace kolt {
 
@@ -24,7 +21,6 @@ constexpr int kLockWaitMs = 5000;
 constexpr QByteArrayView kActivate = "activate\n";
 constexpr qint64 kLongestMessage = 64;
 
-#ifdef Q_OS_UNIX
 // A real folder (not a link) of this user that nobody else may enter.
 bool IsPrivateFolderOfOurs(const QString& path) {
     struct stat st {};
@@ -40,9 +36,6 @@ bool MakePrivateFolder(const QString& path) {
     if (lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
     return (st.st_mode & 0777) == 0700 || chmod(name.constData(), 0700) == 0;
 }
-#else
-bool MakePrivateFolder(const QString& path) { return QDir().mkpath(path); }
-#endif
 
 }  // namespace
 
@@ -52,27 +45,16 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::DefaultFolder() {
-#ifdef Q_OS_WIN
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/KoltRuduzo");
-#else
     // Not Qt's runtime location: without a usable $XDG_RUNTIME_DIR it
     // falls back to a name in /tmp, which another user could take first.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && IsPrivateFolderOfOurs(runtime)) return runtime + QStringLiteral("/kolt-ruduzo");
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            QStringLiteral("/kolt-ruduzo");
-#endif
 }
 
 QString SingleInstance::ServerName() const {
-#ifdef Q_OS_WIN
-    // Pipe names are machine-wide: make it the user's by the home folder.
-    const QByteArray home = QDir::homePath().toLower().toUtf8();
-    return QStringLiteral("KoltRuduzo-") +
-           QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(32));
-#else
     return folder_ + QStringLiteral("/kolt-ruduzo.socket");
-#endif
 }
 
 bool SingleInstance::BecomePrimary() {

@@ -9,7 +9,7 @@ class QLocalServer;
 
 namespace kolt {
 
-// The channel between copies is a local socket (a named pipe on Windows)
+// The channel between copies is a local socket
 // that only this user can reach: it lives in a folder of the user's own
 // with no access for anyone else, and its name is never built from $USER,
 // which may be unset.
@@ -29,14 +29,12 @@ public:
     // all.
     bool BecomePrimary();
 
-    // Unix: $XDG_RUNTIME_DIR/kolt-ruduzo when that folder is the user's own
+    // $XDG_RUNTIME_DIR/kolt-ruduzo when that folder is the user's own
     // and closed to others, else kolt-ruduzo in the user's cache folder.
-    // Windows: KoltRuduzo in the user's local application data.
     static QString DefaultFolder();
 
     const QString& folder() const { return folder_; }
-    // The socket path (Unix) or pipe name (Windows, per user by a hash of
-    // the home folder).
+    // The socket's path.
     QString ServerName() const;
 
 signals:
