@@ -34,3 +34,6 @@ endif()
 # Where the two products are, for scripts/build-windows.sh to report.
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/windows-products.txt
      CONTENT "$<TARGET_FILE:koltpinger>\n${KOLT_INSTALLER_FILE}\n")
+
+# What is shipped carries no symbols: a third of the size.
+target_link_options(koltpinger PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)

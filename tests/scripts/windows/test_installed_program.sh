@@ -107,11 +107,15 @@ p=$(pixel $bg_x $bg_y)
 import -window root "$shots/windows-main-window.png"
 
 # --- Start: the tray, the popup, the status window, the end of the run -------
-# Keyboard only: the message box, Start, Exit, then the log box.
+# Tick "Log Events?" (1800, 2820 twips: 120, 188 px into the client area).
+# The client area starts below the menu bar, found from the message box's
+# lower edge (2655 twips, 177 px): the last row above the yellow strip.
+edge=$(import -window root -crop "1x$wh+$((wx + 100))+$wy" -depth 8 txt:- |
+    awk -F'[,:]' '/^[0-9]/ && !/#FFFF00/ {row=$2} END{print row}')
+client_top=$((wy + edge + 1 - 177))
+xdotool mousemove $((wx + 120 + 7)) $((client_top + 188 + 8)) click 1
+sleep 0.3
 xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" Tab Tab Tab space
-sleep 0.3
 xdotool key --window "$win" alt+s
 desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 20 ||
     desktop_fail "the window did not go to the tray"
@@ -130,15 +134,23 @@ find_tray_icon() {
     return 1
 }
 desktop_wait_for find_tray_icon 10 || desktop_fail "no tray icon in jwm's tray"
-mine() { xdotool search --onlyvisible --class 'koltpinger' 2>/dev/null | wc -l; }
+log="$WINEPREFIX/drive_c/KoltPinger.log"
+# The status window is opened once there is a ping to count; four more
+# waits of at least a second each lie ahead before the run can end.
+desktop_wait_for '[[ -f $log ]] && grep -q -- "-Kolt Ruduzo- 127\." "$log"' 15 || desktop_fail "no ping in the event log"
+mine() { { xdotool search --onlyvisible --class 'koltpinger' 2>/dev/null || true; } | wc -l; }
 before=$(mine)
 xdotool mousemove --window "$tray_icon" 8 8 click 3
 desktop_wait_for '(( $(mine) > before ))' 5 || desktop_fail "a right click on the tray icon opened no popup"
 sleep 0.3
 import -window root "$shots/windows-tray-popup.png"
-# The popup's Status item opens the status window beside the running loop.
-xdotool key t
-status=$(desktop_wait_window "Status" 10) || desktop_fail "the popup's Status opened no status window"
+# The popup's first item, Status, opens the status window beside the
+# running loop. The popup is the one window of the program on screen now.
+popup=$(xdotool search --onlyvisible --class 'koltpinger' | tail -n1)
+read -r px py pw ph < <(geometry "$popup")
+echo "popup: $px,$py ${pw}x$ph"
+xdotool mousemove $((px + 30)) $((py + 10)) click 1
+status=$(desktop_wait_window "Ruduzo Status" 10) || desktop_fail "the popup's Status opened no status window"
 sleep 1
 import -window root "$shots/windows-status-window.png"
 
@@ -150,8 +162,6 @@ read -r wx wy ww wh < <(geometry "$win")
 bg_x=$((wx + ww - 100)) bg_y=$((wy + wh - 5))
 p=$(pixel $bg_x $bg_y)
 [[ $p == FFFF00 ]] || desktop_fail "after the run the window is not idle yellow ($p)"
-log="$WINEPREFIX/drive_c/KoltPinger.log"
-[[ -f $log ]] || desktop_fail "no event log at c:\\KoltPinger.log"
 tr -d '\r' <"$log" >"$desktop_work/log.txt"
 grep -q -- '-Kolt Ruduzo-Started$' "$desktop_work/log.txt" || desktop_fail "no -Started line in the log"
 grep -q -- '-Kolt Ruduzo- Connected = True$' "$desktop_work/log.txt" || desktop_fail "no successful check in the log"
@@ -159,7 +169,7 @@ pings=$(grep -c -- '-Kolt Ruduzo- 127\.[0-9.]* - ' "$desktop_work/log.txt" || tr
 ((pings == 5)) || desktop_fail "expected 5 answered pings in the log, found $pings"
 grep -q -- '-5 successful pings in a row usually means the connection has been terminated\.$' \
     "$desktop_work/log.txt" || desktop_fail "no end-of-run line in the log"
-xdotool search --onlyvisible --name "^Status" >/dev/null 2>&1 && desktop_fail "the status window outlived the run"
+xdotool search --onlyvisible --name "Ruduzo Status" >/dev/null 2>&1 && desktop_fail "the status window outlived the run"
 
 # --- the About box, from the menu bar ----------------------------------------
 xdotool windowactivate --sync "$win" || true
@@ -170,7 +180,8 @@ xdotool key a
 about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About opened no About box"
 sleep 1
 import -window root "$shots/windows-about-box.png"
-xdotool key --window "$about" Escape
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key Escape
 desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&1' 5 ||
     desktop_fail "Esc did not close the About box"
 
@@ -181,7 +192,6 @@ xdotool key --window "$win" alt+x
 desktop_wait_for '[[ $(pixel $bg_x $bg_y) == FA0000 ]]' 2 || desktop_fail "Exit did not turn the window red"
 import -window root "$shots/windows-bye.png"
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 || desktop_fail "the program did not end after Exit"
-tail -n1 "$desktop_work/log.txt" >/dev/null
 tr -d '\r' <"$log" | tail -n1 | grep -q -- '-Kolt Ruduzo-User ended the pinger process$' ||
     desktop_fail "no farewell line in the log"
 
