@@ -97,8 +97,9 @@ near $((fy + fh)) $((800 - 60)) 8 || desktop_fail "bottom edge at $((fy + fh)), 
 
 caption=$(xdotool getwindowname "$win")
 echo "caption: '$caption'"
-[[ ${caption:0:40} == "Orvenna's Ruduzo                        " && -n ${caption:40} ]] ||
-    desktop_fail "caption '$caption'"
+[[ ${caption:0:40} == "Orvenna's Ruduzo                        " ]] || desktop_fail "caption '$caption'"
+[[ ${caption:40} == www.orvenna.example.com || ${caption:40} == ruduzo.example.org ]] ||
+    desktop_fail "caption ends in '${caption:40}'"
 
 # Below the message box, right of the name box: the window's own background.
 bg_x=$((wx + ww - 100)) bg_y=$((wy + wh - 5))
@@ -134,6 +135,10 @@ find_tray_icon() {
     return 1
 }
 desktop_wait_for find_tray_icon 10 || desktop_fail "no tray icon in jwm's tray"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$tray_icon")"
+import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 8))+$((X - 4))+$((Y > 4 ? Y - 4 : 0))" png:- |
+    convert - -scale 400% "$shots/windows-tray-icon.png"
 log="$WINEPREFIX/drive_c/KoltPinger.log"
 # The status window is opened once there is a ping to count; four more
 # waits of at least a second each lie ahead before the run can end.
