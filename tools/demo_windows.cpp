@@ -13,7 +13,7 @@
 #include "about/qt/frm_about.h"
 #include "app/base/app_state.h"
 #include "app/base/clock.h"
-#include "app/qt/app_resources.h"
+#include "app/base/qt/app_resources.h"
 #include "app/base/random_source.h"
 #include "status/qt/frm_status.h"
 

@@ -8,7 +8,10 @@
 
 namespace kolt {
 
-// IP status codes, in the family the program has always reported.
+// IP status codes: the numbers of the Windows ICMP library's reply record
+// (IP_SUCCESS = 0, IP_REQ_TIMED_OUT = 11010, ...). The Windows probe passes
+// them on as they come; the Linux probe maps its ICMP answers onto them, so
+// the remarks and the tally have one set of codes on both systems.
 namespace ipstatus {
 inline constexpr std::int32_t kSuccess = 0;
 inline constexpr std::int32_t kBadAddress = -1;  // the address text did not parse

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QtTest>
 
-#include "app/qt/app_resources.h"
+#include "app/base/qt/app_resources.h"
 
 class AppImagesTest : public QObject {
     Q_OBJECT

@@ -1,76 +1,12 @@
+// One ping cycle: the line on top, the log, the tally and the socket layer.
 #include <gtest/gtest.h>
 
 #include "fakes.h"
-#include "ping/display_message.h"
 #include "ping/ping_cycle.h"
-#include "ping/success_streak.h"
 #include "ping/tally.h"
 
 namespace kolt::test {
 namespace {
-
-const std::string kSuccess = "Ping - Hello!";
-
-struct StreakCase {
-    const char* name;
-    std::vector<std::optional<std::string>> remarks;
-    bool down;
-};
-
-class StreakSequences : public ::testing::TestWithParam<StreakCase> {};
-
-TEST_P(StreakSequences, SetConnectionDownOnlyAfterFiveSuccessesInARow) {
-    Harness h;
-    for (const auto& remark : GetParam().remarks) CheckSuccessStreak(h.ctx, remark);
-    EXPECT_EQ(h.state.connectionDown, GetParam().down);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StreakSequences,
-    ::testing::Values(
-        StreakCase{"FourThenTimeOut", {kSuccess, kSuccess, kSuccess, kSuccess, "That ping went on vacation"}, false},
-        StreakCase{"Five", {kSuccess, kSuccess, kSuccess, kSuccess, kSuccess}, true},
-        StreakCase{"CaseDoesNotMatter", {"PING - hello!", kSuccess, kSuccess, "ping - HELLO!", kSuccess}, true},
-        // A short remark advances the position but keeps the older mark there.
-        StreakCase{"ShortRemarkKeepsOlderHello",
-                   {kSuccess, kSuccess, kSuccess, kSuccess, kSuccess, " ", kSuccess, kSuccess, kSuccess, kSuccess},
-                   true},
-        StreakCase{"AbsentRemarkKeepsOlderHello",
-                   {kSuccess, kSuccess, kSuccess, kSuccess, kSuccess, std::nullopt, kSuccess, kSuccess, kSuccess, kSuccess},
-                   true},
-        StreakCase{"SevenCharactersBreakIt",
-                   {kSuccess, kSuccess, kSuccess, kSuccess, kSuccess, "1234567", kSuccess, kSuccess, kSuccess, kSuccess},
-                   false},
-        StreakCase{"FiveAfterABreak",
-                   {kSuccess, "Bad packet format", kSuccess, kSuccess, kSuccess, kSuccess, kSuccess}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SuccessStreak, PositionWrapsAndTheLogEntryRepeatsWhileTheRingIsFull) {
-    Harness h;
-    h.state.loggingOn = true;
-    for (int i = 0; i < 7; ++i) CheckSuccessStreak(h.ctx, kSuccess);
-    EXPECT_EQ(h.state.streakPos, 2);
-    ASSERT_EQ(h.log.lines.size(), 3u);  // after the 5th, 6th and 7th
-    EXPECT_NE(h.log.lines[0].find("-Kolt Ruduzo-5 successful pings in a row usually means the connection has been "
-                                  "terminated."),
-              std::string::npos);
-}
-
-TEST(SuccessStreak, ASecondRunEndsAfterItsFirstSuccessBecauseTheRingCarriesOver) {
-    Harness h;
-    for (int i = 0; i < 5; ++i) CheckSuccessStreak(h.ctx, kSuccess);
-    ASSERT_TRUE(h.state.connectionDown);
-    // Start: the position is reset, the ring is not.
-    h.state.streakPos = 0;
-    h.state.connectionDown = false;
-    CheckSuccessStreak(h.ctx, kSuccess);
-    EXPECT_TRUE(h.state.connectionDown);
-
-    // A first remark of another kind breaks it instead.
-    h.state.streakPos = 0;
-    CheckSuccessStreak(h.ctx, "No one answered at all");
-    EXPECT_FALSE(h.state.connectionDown);
-}
 
 TEST(PingCycle, WritesTheLineOnTopLogsItCountsItAndStopsTheNetwork) {
     Harness h;
@@ -135,40 +71,6 @@ TEST(PingCycle, ExitDuringAYieldStopsTheCycleThere) {
     EXPECT_THROW(PingCycle(h.ctx), RunAborted);
     EXPECT_EQ(h.probe.starts, 0);
     EXPECT_EQ(h.state.tallyTotal, 0);
-}
-
-TEST(DisplayMessage, TidiesTheCallersArgumentsShowsOnRedAndLogs) {
-    struct Case {
-        std::string kind, title;
-        std::optional<std::string> message;
-        std::string wantKind, wantTitle, wantMessage;
-    };
-    const std::vector<Case> cases{
-        {"E", " ", "SITE IS OFFLINE", "E", " ", "SITE IS OFFLINE"},
-        {"e", "", std::nullopt, "E", "<< TITLE >>", "<<Display Message Warning>> Message is Null"},
-        {"Q", "t", "", "Q", "t", "<<Display Message Warning>> Message is Null"},
-        {"3", "t", "x", "3", "t", "x"},
-        {"X", "t", "x", "E", "t", "x"},
-    };
-    for (Case c : cases) {
-        Harness h;
-        h.state.loggingOn = true;
-        h.clock.Set(2001, 12, 5, 14, 3, 9);
-        DisplayMessage(h.ctx, c.kind, c.title, c.message, 1);
-        EXPECT_EQ(c.kind, c.wantKind);
-        EXPECT_EQ(c.title, c.wantTitle);
-        EXPECT_EQ(c.message, c.wantMessage);
-        EXPECT_EQ(h.view.text, c.wantMessage);
-        EXPECT_EQ(h.view.messageBackground, colours::alarm);
-        ASSERT_EQ(h.log.lines.size(), 1u);
-        EXPECT_EQ(h.log.lines[0], "12/05/2001 14:03:09-Kolt Ruduzo-" + c.wantMessage);
-    }
-}
-
-TEST(DisplayMessage, FailureBoxFlagsByStyle) {
-    const std::vector<std::pair<int, int>> cases{{2, 292}, {3, 48}, {4, 4355}, {6, 36}, {9, 273},
-                                                 {1, 64},  {5, 64}, {7, 64},   {8, 64}, {0, 64}};
-    for (auto [style, flags] : cases) EXPECT_EQ(DisplayMessageBoxFlags(style), flags) << style;
 }
 
 }  // namespace

@@ -58,4 +58,8 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 }  // namespace kolt::test

@@ -196,6 +196,9 @@ private:
 // The file as text, its line ends read as "\n" whatever the system.
 std::string ReadFile(const std::string& path);
 
+// Writes the bytes exactly as given (binary), replacing the file.
+void WriteFile(const std::string& path, const std::string& text);
+
 // A ready context over fakes. Paths point into a temporary folder.
 struct Harness {
     TempDir dir;

@@ -15,7 +15,7 @@
 #include "about/sys_info.h"
 #include "app/base/app_state.h"
 #include "app/base/config.h"
-#include "app/qt/app_resources.h"
+#include "app/base/qt/app_resources.h"
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 

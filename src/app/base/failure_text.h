@@ -8,7 +8,9 @@
 namespace kolt {
 
 inline int FailureNumber(const std::exception& e) {
-    // The classic numbers users have seen for these two cases.
+    // Fixed numbers let a user's report name the case even when the
+    // description is lost: 7 is running out of memory, 5 any other failure
+    // (an invalid call or argument).
     return dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? 7 : 5;
 }
 

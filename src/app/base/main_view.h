@@ -9,8 +9,11 @@
 
 namespace kolt {
 
-// Message box flags, in the classic values the program has always used:
-// buttons in the low nibble, icon in the next, default button above.
+// Message box flags with the values of the Win32 MessageBox flags (MB_OK,
+// MB_ICONHAND, MB_DEFBUTTON2, ...), so the Win32 front end hands them on
+// unchanged and the Qt one translates them in one place
+// (app/qt/message_box.cpp): buttons in the low nibble, icon in the next,
+// default button above. The answers are the Win32 IDOK... codes likewise.
 namespace mb {
 inline constexpr int kOk = 0;
 inline constexpr int kOkCancel = 1;

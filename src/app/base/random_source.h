@@ -17,8 +17,9 @@ public:
 // A whole number from 1 to k: the integer part of k * r + 1.
 int DrawWhole(RandomSource& random, int k);
 
-// Re-seeds from the time of day before every draw, as the program always has,
-// but mixes the time into a running state instead of restarting the sequence,
+// Re-seeds from the time of day before every draw, so the draws follow the
+// moments the user acts at rather than a sequence fixed at start-up, but
+// mixes the time into a running state instead of restarting the sequence,
 // so two draws within one clock tick still differ.
 class TimeSeededRandom final : public RandomSource {
 public:

@@ -1,5 +1,7 @@
-// The settings file: a profile (INI) file with the semantics the program
-// has always relied on.
+// The settings file: a profile (INI) file read and written with the rules
+// of the Windows profile functions (GetPrivateProfileString and
+// WritePrivateProfileString), so a file edited by hand or carried between
+// the two systems means the same on both.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// Window layouts are written in twips (1/1440 inch), the unit the program's
-// forms were always designed in; screens want pixels.
+// Window layouts are written in twips (1/1440 inch): a unit independent of
+// the screen, so one table of numbers serves every front end and every
+// display; screens want pixels.
 #pragma once
 
 namespace kolt {

@@ -20,7 +20,7 @@
 
 #include "app/base/failure_text.h"
 #include "app/lifecycle.h"
-#include "app/qt/app_resources.h"
+#include "app/base/qt/app_resources.h"
 #include "app/qt/help_page.h"
 #include "app/qt/message_box.h"
 #include "app/qt/pinged_box.h"

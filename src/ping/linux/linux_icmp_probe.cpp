@@ -113,6 +113,37 @@ bool LinuxIcmpProbe::OpenRawSocket(int& error) {
     return true;
 }
 
+// Socket set-up, failure by failure. The ping socket (SOCK_DGRAM) comes
+// first because it needs no privilege; the raw socket is the fall-back.
+//
+// socket(SOCK_DGRAM, IPPROTO_ICMP):
+//   EACCES           our group is outside net.ipv4.ping_group_range (Debian's
+//                    default "1 0" admits nobody) -> try the raw socket.
+//   EPROTONOSUPPORT, EAFNOSUPPORT, ESOCKTNOSUPPORT
+//                    the kernel has no ping sockets (built without them or
+//                    older than 3.0) -> try the raw socket.
+//   EMFILE, ENFILE, ENOBUFS, ENOMEM
+//                    out of descriptors or memory -> try the raw socket,
+//                    which will most likely fail the same way (below).
+// setsockopt(IP_RECVERR) fails only on a kernel without it -> the socket
+//                    is closed and the raw socket tried, since without it
+//                    every network error would read as a time-out.
+// bind(port 0) -> EADDRINUSE: every one of the 65,535 echo identifiers is
+//                    taken by other ping sockets -> try the raw socket.
+//
+// socket(SOCK_RAW, IPPROTO_ICMP):
+//   EPERM            no CAP_NET_RAW: the usual case for an ordinary user.
+//   EACCES           a security module (AppArmor, SELinux) refuses it.
+//                    If the ping socket was refused for want of rights too
+//                    (EACCES/EPERM), AccessProblem() names both fixes and the
+//                    cycle shows that once, then lets the run go on quietly;
+//                    every later cycle tries the set-up again, so a fix made
+//                    meanwhile takes effect at the next ping.
+//   any other errno  StartNetwork() fails without an access problem: the
+//                    cycle shows "You may not be connected to the internet
+//                    right now" and the run loop goes on to the next wait.
+// setsockopt(ICMP_FILTER) failing only costs reading the host's other ICMP
+//                    traffic, which the reply matching skips anyway.
 bool LinuxIcmpProbe::StartNetwork() {
     if (fd_ >= 0) return true;
     int datagramError = 0;

@@ -11,7 +11,8 @@ StatusGrid::StatusGrid(QWidget* parent) : table_(new QTableWidget(parent)) {
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
-    // The columns are as narrow as they always were: a share such as
+    // The columns are as narrow as the window's twips layout makes them
+    // (the status window must fit beside the main window): a share such as
     // "100.00%" must show whole, not as "100.0...", so no elision and only a
     // hair of padding inside the cells.
     table_->setTextElideMode(Qt::ElideNone);

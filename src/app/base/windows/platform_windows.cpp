@@ -1,4 +1,7 @@
-// Windows: the program's classic file places, Win32 time and locale.
+// Windows: the settings file and the log in the root of C:
+// (c:\koltpinger.ini, c:\KoltPinger.log), the names the README's table of
+// files gives users to look for, or where that cannot be written a folder
+// under local application data; Win32 time and locale.
 #include <windows.h>
 #include <shlobj.h>
 

@@ -1,17 +1,12 @@
+// The settings file: reading, replacing and guarding its values.
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include "app/base/settings_file.h"
-#include "app/base/timestamp.h"
 #include "fakes.h"
 
 namespace kolt::test {
 namespace {
-
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 TEST(SettingsFile, MissingFileReadsEmptyAndWriteCreatesSectionAndKey) {
     TempDir dir;
@@ -25,7 +20,7 @@ TEST(SettingsFile, MissingFileReadsEmptyAndWriteCreatesSectionAndKey) {
 TEST(SettingsFile, ReplacesTheValueAndKeepsEverythingElse) {
     TempDir dir;
     const std::string ini = dir.File("koltpinger.ini");
-    Write(ini,
+    WriteFile(ini,
           "; kept comment\r\n[Other]\r\nHumanName=Zed\r\n\r\n[RUDUZO]\r\nColour=blue\r\n"
           "humanname = Bob\r\nTail=1\r\n");
     WriteIniValue(ini, "Ruduzo", "HumanName", "Ann");
@@ -38,7 +33,7 @@ TEST(SettingsFile, ReplacesTheValueAndKeepsEverythingElse) {
 TEST(SettingsFile, AddsAMissingKeyAtTheEndOfItsSection) {
     TempDir dir;
     const std::string ini = dir.File("koltpinger.ini");
-    Write(ini, "[Ruduzo]\nColour=blue\n\n[Next]\nA=1\n");
+    WriteFile(ini, "[Ruduzo]\nColour=blue\n\n[Next]\nA=1\n");
     WriteIniValue(ini, "Ruduzo", "HumanName", "Ann");
     EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nColour=blue\nHumanName=Ann\n\n[Next]\nA=1\n");
 }
@@ -78,36 +73,6 @@ TEST(SettingsFile, AFailedSaveKeepsTheOldFileWhole) {
     std::filesystem::create_directory(ini + ".tmp");
     EXPECT_FALSE(WriteIniValue(ini, "Ruduzo", "HumanName", "Bob"));
     EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nHumanName=Ann\n");
-}
-
-TEST(Timestamp, MonthFirstWithTheLocaleSeparators) {
-    const LocalDateTime t{2001, 12, 5, 14, 3, 9};
-    EXPECT_EQ(FormatTimestamp(t, {"/", ":"}), "12/05/2001 14:03:09");
-    EXPECT_EQ(FormatTimestamp(t, {".", "."}), "12.05.2001 14.03.09");
-}
-
-TEST(EventLog, StartsAfreshAndWritesEachLineAtOnce) {
-    TempDir dir;
-    const std::string path = dir.File("KoltPinger.log");
-    Write(path, "old content\n");
-    EventLog log;
-    log.StartLogging(path);
-    EXPECT_EQ(ReadFile(path), "");
-    log.LogEvent("12/05/2001 14:03:09-Kolt Ruduzo-Started");
-    EXPECT_EQ(ReadFile(path), "12/05/2001 14:03:09-Kolt Ruduzo-Started\n");
-    log.LogEvent("a\r\nforged line");
-    EXPECT_EQ(ReadFile(path), "12/05/2001 14:03:09-Kolt Ruduzo-Started\naforged line\n");
-}
-
-TEST(EventLog, LogLineOnlyWhileLoggingIsOn) {
-    Harness h;
-    h.clock.Set(2001, 12, 5, 14, 3, 9);
-    LogLine(h.ctx, "-Started");
-    EXPECT_TRUE(h.log.lines.empty());
-    h.state.loggingOn = true;
-    LogLine(h.ctx, "-Started");
-    ASSERT_EQ(h.log.lines.size(), 1u);
-    EXPECT_EQ(h.log.lines[0], "12/05/2001 14:03:09-Kolt Ruduzo-Started");
 }
 
 }  // namespace

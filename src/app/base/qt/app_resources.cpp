@@ -1,4 +1,4 @@
-#include "app/qt/app_resources.h"
+#include "app/base/qt/app_resources.h"
 
 #include <QString>
 #include <mutex>
