@@ -325,6 +325,9 @@ void Form1::BringToFront() {
     if (!Alive() || ctx_.state.unloading) return;
     ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(hwnd_);
+    // A window that was already the active one (it owned the tray popup)
+    // gets no new activation, so its effects are brought about here.
+    FormActivate();
 }
 
 // --- Commands -------------------------------------------------------------
@@ -437,7 +440,9 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(lParam) == WM_RBUTTONDOWN) ShowTrayPopup();
             return 0;
         case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && !ctx_.state.unloading) FormActivate();
+            // A hidden window is made active only to own the tray popup; that
+            // is no return of the window and must not take the icon away.
+            if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(hwnd) && !ctx_.state.unloading) FormActivate();
             break;
         case WM_SIZE:
             Form_Resize(wParam);
