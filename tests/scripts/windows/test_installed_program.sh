@@ -139,6 +139,9 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$tray_icon")"
 import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 8))+$((X - 4))+$((Y > 4 ? Y - 4 : 0))" png:- |
     convert - -scale 400% "$shots/windows-tray-icon.png"
+# A docked icon that shows nothing is one the user cannot find.
+colours=$(convert "$shots/windows-tray-icon.png" -format %k info:)
+((colours >= 8)) || desktop_fail "the tray icon is blank ($colours colours)"
 log="$WINEPREFIX/drive_c/KoltPinger.log"
 # The status window is opened once there is a ping to count; four more
 # waits of at least a second each lie ahead before the run can end.
