@@ -74,12 +74,14 @@ wine_stop
 # Once more for the file places, with the root of C: read only as a
 # standard user meets it, and the user's own folders still writable: a
 # mount namespace of its own makes drive_c read only and keeps users/ as it
-# was. Everything wine does starts inside it.
+# was, and an event log left in the root beforehand. Everything wine does
+# starts inside it.
 if [[ $(id -u) -eq 0 ]] && command -v unshare >/dev/null; then
     echo "== again with the root of C: read only"
     KOLT_TEST_C_ROOT=read-only unshare -m --propagation private bash -c '
         set -e
         drive=$WINEPREFIX/drive_c
+        : >"$drive/KoltPinger.log"
         mount --bind "$drive" "$drive"
         mount --bind "$drive/users" "$drive/users"
         mount -o remount,bind,ro "$drive"

@@ -37,7 +37,7 @@ TEST(WindowsProbe, LoopbackAnswers) {
     EXPECT_EQ(PingOnce("127.0.0.1"), ipstatus::kSuccess);
 }
 
-TEST(WindowsProbe, TextsThatAreNoAddressGiveMinusOneWithoutSending) {
+TEST(WindowsProbe, TextsThatAreNoAddressGiveMinusOne) {
     for (const char* text : {"", "localhost", "1.2.3.256", "1.2.3", "1.2.3.4.5", "01.2.3.4", " 1.2.3.4", "a.b.c.d"}) {
         EXPECT_EQ(PingOnce(text), ipstatus::kBadAddress) << '"' << text << '"';
     }

@@ -47,22 +47,23 @@ TEST(WindowsPaths, TheRootOfCWhereItCanBeWritten) {
     EXPECT_EQ(platform::EventLogPath(), "c:\\KoltPinger.log");
 }
 
-// A standard user often cannot create files in the root of C:; the files
-// then live in a folder of the program's own under the local application
-// data, which the program can write.
+// A standard user often cannot create files in the root of C:; a file
+// that is not there then lives in a folder of the program's own under the
+// local application data, which the program can write. The script leaves
+// an event log in the root before making it read only: a file that is
+// there stays where it is.
 TEST(WindowsPaths, AFolderOfItsOwnUnderLocalAppDataWhenTheRootIsReadOnly) {
     if (!CRootReadOnly()) GTEST_SKIP() << "needs the run with the root of C: read only";
     const std::string base = LocalAppData();
     ASSERT_FALSE(base.empty());
-    const std::pair<std::string, const char*> files[] = {{platform::SettingsFilePath(), "koltpinger.ini"},
-                                                         {platform::EventLogPath(), "KoltPinger.log"}};
-    for (const auto& [path, name] : files) {
-        SCOPED_TRACE(path);
-        const fs::path p(path);
-        EXPECT_EQ(p.filename().string(), name);
-        EXPECT_EQ(fs::path(base).compare(p.parent_path().parent_path()), 0) << "not in a folder under " << base;
-        EXPECT_TRUE(CanWriteBeside(path));
-    }
+    const std::string settings = platform::SettingsFilePath();
+    const fs::path p(settings);
+    EXPECT_EQ(p.filename().string(), "koltpinger.ini");
+    EXPECT_EQ(fs::path(base).compare(p.parent_path().parent_path()), 0) << settings << " is not in a folder under " << base;
+    EXPECT_TRUE(CanWriteBeside(settings)) << settings;
+
+    ASSERT_TRUE(fs::exists("c:\\KoltPinger.log")) << "the script leaves one there";
+    EXPECT_EQ(platform::EventLogPath(), "c:\\KoltPinger.log");
 }
 
 // The script runs these in New York's zone, where summer time applies.
