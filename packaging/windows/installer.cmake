@@ -23,6 +23,7 @@ if(KOLT_MAKENSIS)
   add_custom_command(OUTPUT ${KOLT_INSTALLER_FILE}
     COMMAND ${KOLT_MAKENSIS} -V2 -NOCD ${CMAKE_BINARY_DIR}/koltpinger.nsi
     DEPENDS koltpinger ${CMAKE_BINARY_DIR}/koltpinger.nsi ${KOLT_WINDOWS_EXTRA_FILES}
+            ${PROJECT_SOURCE_DIR}/resources/windows/koltpinger.ico
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Making the installer with NSIS"
     VERBATIM)
