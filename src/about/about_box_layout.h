@@ -3,7 +3,8 @@
 
 #include <array>
 
-#include "app/window_layout.h"
+#include "about/about_texts.h"
+#include "app/base/window_layout.h"
 
 namespace kolt {
 
@@ -19,10 +20,10 @@ inline constexpr Rgb kReleasedBlue{0, 128, 255};
 inline constexpr std::array<layout::Control, 11> kControls{{
     // The logo in the top-left corner; the title runs beside and over it.
     {.name = "picIcon", .kind = layout::Kind::Picture, .rect = {0, 0, 945, 855}},
-    {.name = "lblTitle", .kind = layout::Kind::Label, .caption = "Orvenna's Ruduzo",
+    {.name = "lblTitle", .kind = layout::Kind::Label, .caption = kAboutTitle,
      .rect = {90, 240, 5085, 480}, .font = layout::Arial(9.75), .align = layout::Align::Centre,
      .textColour = kBlack},
-    {.name = "lblVersion", .kind = layout::Kind::Label, .caption = "Version: December 12, 2001",
+    {.name = "lblVersion", .kind = layout::Kind::Label, .caption = kAboutVersion,
      .rect = {120, 960, 4965, 945}, .font = layout::Arial(9.75), .align = layout::Align::Centre},
     // The two links meet near the middle: the first is right-aligned.
     {.name = "lblURLs01", .kind = layout::Kind::Link, .rect = {360, 1920, 2055, 255},
@@ -49,7 +50,7 @@ inline constexpr std::array<layout::Control, 11> kControls{{
 // its client area. The disclaimer box keeps the system's own font.
 inline constexpr layout::Window kAboutBoxLayout{
     .name = "frmAbout",
-    .caption = "About",
+    .caption = kAboutCaption,
     .width = 5130,
     .height = 5865,
     .outerSize = false,

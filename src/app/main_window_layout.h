@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/window_layout.h"
+#include "app/base/window_layout.h"
 
 namespace kolt {
 

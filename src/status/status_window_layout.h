@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "app/window_layout.h"
+#include "app/base/window_layout.h"
+#include "status/status_tally.h"
 
 namespace kolt {
 
@@ -44,7 +45,7 @@ inline constexpr layout::TwipsRect kEmptyButton{720, 720, 1440, 375};
 // height from the number of rows.
 inline constexpr layout::Window kStatusWindowLayout{
     .name = "frmStatus",
-    .caption = "Ruduzo Status",
+    .caption = kStatusCaption,
     .width = 4770,
     .height = 2130,
     .outerSize = false,

@@ -12,7 +12,7 @@
 #include "about/about_box_layout.h"
 #include "app/main_window_layout.h"
 #include "app/base/twips.h"
-#include "app/window_layout.h"
+#include "app/base/window_layout.h"
 #include "status/status_window_layout.h"
 
 namespace kolt {

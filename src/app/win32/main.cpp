@@ -86,7 +86,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The window keeps handling its events while a site is asked; the
     // request is given up once the program is ending.
     kolt::WinInetOpener web(kolt::WinInetOpener::kDefaultTimeoutMs, [&state] {
-        PumpFor(15);
+        PumpFor(kolt::kWebOpenEventSliceMs);
         return !state.unloading && !QuitSeen();
     });
     kolt::EventLog log;

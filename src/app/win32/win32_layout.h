@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_layout.h"
+#include "app/base/window_layout.h"
 
 namespace kolt::win32 {
 

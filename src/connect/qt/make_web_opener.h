@@ -7,9 +7,9 @@
 
 namespace kolt {
 
-// Qt Network (the Windows program uses WinINet, see app/win32/main.cpp);
-// waits at most `timeoutMs` (cut to 30 s) with the window handling its
-// events meanwhile.
+// Qt Network on the desktops the Qt windows serve (the Windows program has
+// its own windows and asks WinINet, see app/win32/main.cpp); waits at most
+// `timeoutMs` (cut to 30 s) with the window handling its events meanwhile.
 std::unique_ptr<WebOpener> MakeWebOpener(int timeoutMs = kWebOpenDefaultTimeoutMs);
 
 // Lets the window handle its events for about `ms` milliseconds. False

@@ -9,41 +9,33 @@
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 #include "status/qt/status_grid.h"
+#include "status/grid_ops.h"
 #include "status/status_tally.h"
+#include "status/status_window_layout.h"
 
 namespace kolt {
 
-namespace {
-
-constexpr Rgb kRowColour{55, 155, 200};
-constexpr Rgb kAnsweredColour{0, 250, 0};
-constexpr Rgb kLineColour{0, 0, 0};
-
-}  // namespace
-
 FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     : QDialog(parent),
-      lblStarted_(new QLabel(QStringLiteral("Started:"), this)),
+      lblStarted_(new QLabel(this)),
       ctlStarted_(new QLineEdit(this)),
       ctlGrid_(new StatusGrid(this)),
-      btnExit_(new QPushButton(QStringLiteral("&BACK"), this)) {
+      btnExit_(new QPushButton(this)) {
+    const layout::Window& table = kStatusWindowLayout;
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromUtf8(kStatusCaption));
-    setFont(ArialFont(9.75));
+    setWindowTitle(QtText(table.caption));
+    setFont(FontOf(table.font));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    lblStarted_->setObjectName(QStringLiteral("lblStarted"));
-    ctlStarted_->setObjectName(QStringLiteral("ctlStarted"));
-    ctlGrid_->widget()->setObjectName(QStringLiteral("ctlGrid"));
-    ctlGrid_->widget()->setFont(ArialFont(8.25));
-    btnExit_->setObjectName(QStringLiteral("btnExit"));
+    lblStarted_->setText(QtText(Spec(table, "lblStarted").caption));
+    btnExit_->setText(QtText(Spec(table, "btnExit").caption));
+    ApplySpec(lblStarted_, Spec(table, "lblStarted"));
+    ApplySpec(ctlStarted_, Spec(table, "ctlStarted"));
+    ApplySpec(ctlGrid_->widget(), Spec(table, "ctlGrid"));
+    ApplySpec(btnExit_, Spec(table, "btnExit"));
+    ApplyTabOrder(this, table);
     ctlStarted_->setReadOnly(true);
-
-    PlaceTwips(lblStarted_, 340, 0, 735, 255);
-    PlaceTwips(ctlStarted_, 1080, 0, 2295, 345);
-    PlaceTwips(ctlGrid_->widget(), 120, 360, 3495, 735);
-    PlaceTwips(btnExit_, 1800, 1680, 1215, 375);
-    setFixedSize(TwipsToPixels(4770), TwipsToPixels(2130));
+    setFixedSize(TwipsToPixels(table.width), TwipsToPixels(table.height));
 
     connect(btnExit_, &QPushButton::clicked, this, &QDialog::close);
 
@@ -59,53 +51,24 @@ void FrmStatus::FormLoad(AppState& state) {
     }
 
     const int n = TallyRowsInUse(state);
-    if (n <= 0) {
-        ShowEmptyLayout();
+    const StatusWindowPlan plan = PlanStatusWindow(n);
+    if (plan.empty) {
+        ShowEmptyLayout(plan);
         return;
     }
 
     StatusGrid& grid = *ctlGrid_;
-    grid.SetRows(n + 1);
-    grid.SetCols(3);
-    grid.SetFixedCols(2);
-    grid.SetFixedRows(n);
-    grid.SetColWidth(0, 2750);
-    grid.SetColWidth(1, 800);
-    grid.SetColWidth(2, 720);
-    grid.SetWidth(4400);
-    grid.SetLeft(215);
-    grid.SetFlatLook();
-
-    SortTallyByCount(state);
-
-    const std::vector<StatusRow> rows = StatusRows(state, QLocale::system().decimalPoint().toStdString());
-    for (int i = 0; i < n; ++i) {
-        const StatusRow& row = rows[static_cast<std::size_t>(i)];
-        grid.SetRowHeight(i, 250);
-        const QString texts[3] = {QString::fromStdString(row.kind), QString::fromStdString(row.count),
-                                  QString::fromStdString(row.share)};
-        for (int col = 0; col < 3; ++col) {
-            grid.SetCurrentCell(i, col);
-            grid.SetCellAlignment(Qt::AlignRight | Qt::AlignTop);
-            grid.SetCellText(texts[col]);
-            grid.SetCellBackground(row.answered ? kAnsweredColour : kRowColour);
-            grid.SetCellBold(row.answered);
-        }
-    }
-
-    const StatusLayout layout = StatusLayoutFor(n);
-    setFixedHeight(TwipsToPixels(layout.windowHeight));
+    FillStatusGrid(grid, state, QLocale::system().decimalPoint().toStdString());
+    grid.SetLeft(plan.grid.left);
+    grid.SetWidth(plan.grid.width);
     // One pixel more than the data rows, for the closing hairline below them;
     // without it the hairline alone would call up the scroll bar.
-    grid.SetHeight(layout.gridHeight + kTwipsPerPixel);
-    btnExit_->move(btnExit_->x(), TwipsToPixels(layout.exitButtonTop));
-
-    grid.SetCurrentCell(n, 0);
-    grid.SetRowHeight(n, 1);
-    grid.SetCellBackground(kLineColour);
+    grid.SetHeight(plan.grid.height + kTwipsPerPixel);
+    setFixedHeight(TwipsToPixels(plan.height));
+    PlaceTwips(btnExit_, plan.btnExit);
 }
 
-void FrmStatus::ShowEmptyLayout() {
+void FrmStatus::ShowEmptyLayout(const StatusWindowPlan& plan) {
     StatusGrid& grid = *ctlGrid_;
     grid.SetVisible(false);
     grid.SetRows(1);
@@ -116,12 +79,12 @@ void FrmStatus::ShowEmptyLayout() {
     ctlStarted_->hide();
     lblStarted_->hide();
     lblStarted_->setText(QString::fromUtf8(kNoPingsYet));
-    lblStarted_->setGeometry(TwipsToPixels(720), lblStarted_->y(), TwipsToPixels(1440), lblStarted_->height());
+    PlaceTwips(lblStarted_, plan.lblStarted);
 
     btnExit_->hide();
-    btnExit_->setGeometry(TwipsToPixels(720), TwipsToPixels(720), TwipsToPixels(1440), btnExit_->height());
+    PlaceTwips(btnExit_, plan.btnExit);
 
-    setFixedSize(TwipsToPixels(2800), TwipsToPixels(1500));
+    setFixedSize(TwipsToPixels(plan.width), TwipsToPixels(plan.height));
 
     lblStarted_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblStarted_->show();

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "app/base/app_state.h"
+#include "status/status_window_layout.h"
 
 class QLabel;
 class QLineEdit;
@@ -30,7 +31,7 @@ public:
 
 private:
     void FormLoad(AppState& state);
-    void ShowEmptyLayout();
+    void ShowEmptyLayout(const StatusWindowPlan& plan);
 
     QLabel* lblStarted_;
     QLineEdit* ctlStarted_;

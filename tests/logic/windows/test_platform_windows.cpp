@@ -50,8 +50,8 @@ TEST(WindowsPaths, TheRootOfCWhereItCanBeWritten) {
 // A standard user often cannot create files in the root of C:; a file
 // that is not there then lives in a folder of the program's own under the
 // local application data, which the program can write. The script leaves
-// an event log in the root before making it read only: a file that is
-// there stays where it is.
+// an event log in the read-only root that can itself be written: that one
+// stays where it is.
 TEST(WindowsPaths, AFolderOfItsOwnUnderLocalAppDataWhenTheRootIsReadOnly) {
     if (!CRootReadOnly()) GTEST_SKIP() << "needs the run with the root of C: read only";
     const std::string base = LocalAppData();
@@ -62,7 +62,7 @@ TEST(WindowsPaths, AFolderOfItsOwnUnderLocalAppDataWhenTheRootIsReadOnly) {
     EXPECT_EQ(fs::path(base).compare(p.parent_path().parent_path()), 0) << settings << " is not in a folder under " << base;
     EXPECT_TRUE(CanWriteBeside(settings)) << settings;
 
-    ASSERT_TRUE(fs::exists("c:\\KoltPinger.log")) << "the script leaves one there";
+    ASSERT_TRUE(fs::exists("c:\\KoltPinger.log")) << "the script leaves a writable one there";
     EXPECT_EQ(platform::EventLogPath(), "c:\\KoltPinger.log");
 }
 

@@ -74,20 +74,22 @@ wine_stop
 # Once more for the file places, with the root of C: read only as a
 # standard user meets it, and the user's own folders still writable: a
 # mount namespace of its own makes drive_c read only and keeps users/ as it
-# was, and an event log left in the root beforehand. Everything wine does
-# starts inside it.
+# was, and an event log in the root that can still be written (a file of
+# its own mounted there). Everything wine does starts inside it.
 if [[ $(id -u) -eq 0 ]] && command -v unshare >/dev/null; then
     echo "== again with the root of C: read only"
     KOLT_TEST_C_ROOT=read-only unshare -m --propagation private bash -c '
         set -e
         drive=$WINEPREFIX/drive_c
         : >"$drive/KoltPinger.log"
+        : >"$3"
         mount --bind "$drive" "$drive"
         mount --bind "$drive/users" "$drive/users"
         mount -o remount,bind,ro "$drive"
+        mount --bind "$3" "$drive/KoltPinger.log"
         source "$1"
         wine_in "" "$2" --gtest_filter="WindowsPaths.*"
-        wine_stop' run-read-only "$here/wine.sh" "$exe"
+        wine_stop' run-read-only "$here/wine.sh" "$exe" "$work/writable-log"
 else
     echo "note: not root: the read-only root of C: is not tried"
 fi

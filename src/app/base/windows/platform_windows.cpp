@@ -1,8 +1,7 @@
-// Windows: the settings file and the log in the root of C:
-// (c:\koltpinger.ini, c:\KoltPinger.log), the names the README's table of
-// files gives users to look for, or where that cannot be written a folder
-// under local application data; Win32 time and locale.
+// Windows: the program's classic file places (or a folder of its own where
+// those cannot be written), Win32 time and locale.
 #include <windows.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <cstdint>
@@ -42,33 +41,83 @@ DateTimeSeparators LocaleSeparators() {
 
 namespace {
 
-// The classic place in the root of C: when the file is there or can be
-// made there; otherwise a folder of the program's own under the user's
-// local application data, because a standard user often cannot create
-// files in the root of C:.
-std::string PlaceOf(const std::string& name) {
-    const std::string classic = "c:\\" + name;
-    if (GetFileAttributesA(classic.c_str()) != INVALID_FILE_ATTRIBUTES) return classic;
-    const HANDLE trial = CreateFileA(classic.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (trial != INVALID_HANDLE_VALUE) {
-        CloseHandle(trial);
-        return classic;
-    }
-    char base[MAX_PATH] = {};
-    if (SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, base) != S_OK) {
-        return classic;  // nowhere better: the attempt to write reports nothing (as for C:)
-    }
-    const std::string folder = std::string(base) + "\\Kolt Ruduzo";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder + "\\" + name;
+constexpr const wchar_t* kClassicSettings = L"c:\\koltpinger.ini";
+constexpr const wchar_t* kClassicLog = L"c:\\KoltPinger.log";
+
+bool OpensForWriting(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
 }
+
+// Makes the file and takes it away again: nothing is left behind.
+bool CanCreate(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The logic opens files by narrow names, which Windows reads in the ANSI
+// code page: a folder whose name that page cannot spell (a user name in
+// another script) is given by its short name instead.
+std::string NarrowPath(const std::wstring& path) {
+    BOOL lossy = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, nullptr, 0, nullptr, &lossy);
+    if (n > 0 && !lossy) {
+        std::string narrow(static_cast<std::size_t>(n), '\0');
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, narrow.data(), n, nullptr, nullptr);
+        narrow.resize(static_cast<std::size_t>(n - 1));
+        return narrow;
+    }
+    wchar_t shortPath[MAX_PATH] = {};
+    const DWORD m = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+    std::string narrow;
+    for (DWORD i = 0; i < m && m < MAX_PATH; ++i) narrow += static_cast<char>(shortPath[i] < 0x80 ? shortPath[i] : '_');
+    return narrow;
+}
+
+// %LOCALAPPDATA%\koltpinger, made when missing: the user's own place for
+// a program's files, always writable for that user.
+std::wstring OwnFolder() {
+    PWSTR base = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &base))) folder = base;
+    CoTaskMemFree(base);
+    if (folder.empty()) {
+        wchar_t temp[MAX_PATH] = {};
+        folder.assign(temp, GetTempPathW(MAX_PATH, temp));
+    }
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    folder += L"koltpinger";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+std::string OwnFolderFile(const wchar_t* name) { return NarrowPath(OwnFolder() + L"\\" + name); }
 
 }  // namespace
 
-std::string SettingsFilePath() { return PlaceOf("koltpinger.ini"); }
+// The classic places in the root of C: are kept where they work; a
+// standard user often cannot create files there (and the settings are
+// saved through a temporary file beside them), so otherwise the files go
+// to a folder of the program's own.
+std::string SettingsFilePath() {
+    const std::wstring classic = kClassicSettings;
+    const bool usable = CanCreate(classic + L".tmp") && (!Exists(classic) || OpensForWriting(classic));
+    return usable ? NarrowPath(classic) : OwnFolderFile(L"koltpinger.ini");
+}
 
-std::string EventLogPath() { return PlaceOf("KoltPinger.log"); }
+std::string EventLogPath() {
+    const std::wstring classic = kClassicLog;
+    const bool usable = Exists(classic) ? OpensForWriting(classic) : CanCreate(classic);
+    return usable ? NarrowPath(classic) : OwnFolderFile(L"KoltPinger.log");
+}
 
 bool ReplaceWholeFile(const std::string& source, const std::string& target) {
     return MoveFileExA(source.c_str(), target.c_str(),

@@ -1,4 +1,4 @@
-#include "app/window_layout.h"
+#include "app/base/window_layout.h"
 
 #include <algorithm>
 #include <vector>
