@@ -1,6 +1,7 @@
 # What a user gets: the program, its menu entry, its icon in every size the
-# desktop may ask for, and the help page where the program looks for it
-# (<bindir>/../share/koltpinger). Tests, demos and benchmarks stay behind.
+# desktop may ask for, the help page where the program looks for it
+# (<bindir>/../share/koltpinger) and the licence in Debian's copyright
+# format. Tests, demos and benchmarks stay behind.
 install(TARGETS koltpinger RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/koltpinger.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -28,6 +29,7 @@ ICMP echo request to a random IPv4 address on the internet, so that an idle
 connection is not dropped. Every result gets a humorous remark and is counted;
 about every 80 seconds a well-known web site is opened over HTTP to check that
 the connection is still there.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY koltpinger)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
@@ -35,6 +37,23 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/koltpinger")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The help page and the About box links open through the desktop's viewer.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Recommended, not required: xdg-open opens the help page and the About
+# box's links in the desktop's browser; Liberation Sans has Arial's metrics,
+# so the texts the windows set in Arial fit their boxes as designed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
+
+# /usr/share/doc/koltpinger/copyright, made from LICENSE so the licence is
+# written down once: its holder line and its text, indented as the format
+# asks (a lone "." for an empty line).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE KOLT_LICENSE_TEXT)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${KOLT_LICENSE_TEXT}")
+set(KOLT_COPYRIGHT "${CMAKE_MATCH_1}")
+string(FIND "${KOLT_LICENSE_TEXT}" "Permission is hereby granted" KOLT_BODY_START)
+string(SUBSTRING "${KOLT_LICENSE_TEXT}" ${KOLT_BODY_START} -1 KOLT_LICENSE_BODY)
+string(STRIP "${KOLT_LICENSE_BODY}" KOLT_LICENSE_BODY)
+string(REPLACE "\n\n" "\n.\n" KOLT_LICENSE_BODY "${KOLT_LICENSE_BODY}")
+string(REPLACE "\n" "\n " KOLT_LICENSE_BODY " ${KOLT_LICENSE_BODY}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/koltpinger)
 include(CPack)

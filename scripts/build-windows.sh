@@ -12,7 +12,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$out_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DKOLT_BUILD_GUI=ON -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" >/dev/null
-cmake --build "$out_dir" --parallel --target koltpinger installer
+cmake --build "$out_dir" --parallel "$(nproc)" --target koltpinger installer
 { read -r exe; read -r installer; } <"$out_dir/windows-products.txt"
 echo "program:   $exe"
 echo "installer: $installer"

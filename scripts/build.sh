@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (or $BUILD_DIR).
+# Configures and builds into ./build (or $BUILD_DIR), one job per core.
+#
+#   build.sh program   only the program: no tests, no benchmarks
+#   build.sh all       the program, the tests and the benchmarks (the default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" --parallel
+case ${1:-all} in
+  program) extras=OFF targets=(--target koltpinger) ;;
+  all) extras=ON targets=() ;;
+  *) echo "usage: $0 [program|all]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKOLT_BUILD_TESTS=$extras -DKOLT_BUILD_BENCH=$extras >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

@@ -1,21 +1,44 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Kolt Ruduzo needs on Debian 12.
+# Installs what is missing on Debian 12.
+#
+#   install-deps.sh run    what building and running the program needs
+#   install-deps.sh test   that, and what the tests need (the default)
 set -euo pipefail
-packages=(
+purpose=${1:-test}
+
+# Building and running the program: compiler and build tools, Qt 6, the
+# fonts its windows ask for (Liberation Sans stands in for Arial with the
+# same metrics) and xdg-open for the help page and the About box's links.
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-qpa-plugins
-  libgtest-dev libgmock-dev
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   fonts-liberation
+  xdg-utils
+)
+
+# Everything the tests need on top of that: GoogleTest, a virtual desktop
+# with a tray, network namespaces, the package tools, and mingw-w64 with
+# wine for the Windows build of the logic.
+test_packages=(
+  libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick jwm trayer
   iproute2 iptables iputils-ping procps python3
   dpkg-dev file desktop-file-utils
   g++-mingw-w64-x86-64-posix wine64 nsis
 )
+
+case $purpose in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/base/context.h"
 #include "app/qt/form1.h"
+#include "app/qt/qt_options.h"
 #include "app/qt/single_instance.h"
 #include "connect/connection_check.h"
 #include "connect/qt/make_web_opener.h"
@@ -19,38 +20,33 @@
 
 namespace {
 
-// Prints the help or the error; nullopt when the program should go on.
+// Prints the help, the version or the error; nullopt when the program should go on.
 std::optional<int> AnswerCommandLine(const std::variant<kolt::CommandLine, std::string>& parsed) {
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "koltpinger: " << *error << "\nTry 'koltpinger --help'.\n";
         return 2;
     }
-    if (std::get<kolt::CommandLine>(parsed).showHelp) {
+    const auto& commandLine = std::get<kolt::CommandLine>(parsed);
+    if (commandLine.showHelp) {
         std::cout << kolt::UsageText();
+        return 0;
+    }
+    if (commandLine.showVersion) {
+        std::cout << kolt::VersionText();
         return 0;
     }
     return std::nullopt;
 }
 
-// Qt's own options (-platform, -style, ...) take a single dash; ours two.
-bool MayHoldQtOptions(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-' && a[1] != '-' && a != "-h") return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Our own options are read before any window system is touched, so
-    // --help and a bad value answer even without a display.
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = kolt::ParseCommandLine(args);
-    const bool onlyOurs = std::holds_alternative<kolt::CommandLine>(parsed) || !MayHoldQtOptions(args);
-    if (onlyOurs) {
-        if (const auto code = AnswerCommandLine(parsed)) return *code;
-    }
+    // The command line is answered before any window system is touched, so
+    // --help, --version and a wrong argument work even without a display;
+    // Qt's own options are left for QApplication to take.
+    const auto parsed = kolt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), kolt::QtOwnOptions());
+    if (const auto code = AnswerCommandLine(parsed)) return *code;
+    const auto& commandLine = std::get<kolt::CommandLine>(parsed);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
@@ -58,13 +54,6 @@ int main(int argc, char** argv) {
     // The window spends most of its life hidden in the tray: only Exit ends
     // the program, never the closing of a last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    if (!onlyOurs) {
-        // Qt has taken its own options (-platform, -style, ...) out of argv.
-        parsed = kolt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-        if (const auto code = AnswerCommandLine(parsed)) return *code;
-    }
-    const auto& commandLine = std::get<kolt::CommandLine>(parsed);
 
     kolt::SingleInstance instance;
     if (!instance.BecomePrimary()) return 0;  // the running copy comes to the front

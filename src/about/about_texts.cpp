@@ -22,10 +22,12 @@ std::string CommandSummary() {
 
 std::string DisclaimerText() {
     static constexpr std::array<const char*, 4> kParagraphs = {
-        "Ruduzo was written by Orvenna and belongs to Orvenna. Every right in the program, "
-        "its pictures and its words stays with its owner.",
-        "You may copy the program and hand it on to anyone, as long as you ask nothing for it "
-        "and pass it on whole. You may not change it, take it apart or reverse-assemble it.",
+        // Who owns it and what others may do with it, as LICENSE (MIT) says.
+        "Ruduzo was written by Orvenna. Copyright (c) 2026 Kolt Ruduzo developers. The program is "
+        "free software under the MIT License.",
+        "You may use, copy, change, merge, publish, pass on, sublicense and sell copies of the "
+        "program, free of charge or not, as long as the copyright notice and this permission go "
+        "along with every copy or substantial part of it.",
         "The program comes as it is, without a warranty of any kind, spoken or implied. Whatever "
         "harm its use may do to your computer, your data or your connection is yours alone to "
         "answer for.",

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/base/dotted_quad.h"
+#include "app/version.h"
 
 namespace kolt {
 
@@ -94,11 +95,38 @@ std::variant<TargetRange, std::string> ParseTargets(const std::string& value) {
     return TargetRange{*address & mask, static_cast<int>(*length)};
 }
 
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+enum class ToolkitArg { NotTheToolkits, Taken, LacksItsValue };
+
+// Whether args[i] is the toolkit's; steps i onto its value when it takes one.
+ToolkitArg TakeToolkitOption(const std::vector<std::string>& args, std::size_t& i,
+                             const ToolkitOptions& toolkit) {
+    const std::string& arg = args[i];
+    if (Contains(toolkit.withValue, arg)) {
+        if (i + 1 >= args.size()) return ToolkitArg::LacksItsValue;
+        ++i;
+        return ToolkitArg::Taken;
+    }
+    const bool isFlag = std::any_of(toolkit.flags.begin(), toolkit.flags.end(), [&arg](const std::string& flag) {
+        return !flag.empty() && flag.back() == '=' ? arg.rfind(flag, 0) == 0 : arg == flag;
+    });
+    return isFlag ? ToolkitArg::Taken : ToolkitArg::NotTheToolkits;
+}
+
 }  // namespace
 
-std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args) {
+std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
+                                                        const ToolkitOptions& toolkit) {
     CommandLine result;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        switch (TakeToolkitOption(args, i, toolkit)) {
+            case ToolkitArg::Taken: continue;
+            case ToolkitArg::LacksItsValue: return args[i] + " needs a value";
+            case ToolkitArg::NotTheToolkits: break;
+        }
         std::string name = args[i];
         std::optional<std::string> value;
         if (name.rfind("--", 0) == 0) {
@@ -110,6 +138,10 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
 
         if ((name == "--help" || name == "-h") && !value) {
             result.showHelp = true;
+            continue;
+        }
+        if (name == "--version" && !value) {
+            result.showVersion = true;
             continue;
         }
         if (name != kWebHostOption && name != kTargetsOption)
@@ -147,7 +179,12 @@ std::string UsageText() {
            "  --targets CIDR          draw the addresses to ping from this IPv4 range,\n"
            "                          for example 127.0.0.0/8, instead of from the\n"
            "                          whole internet\n"
-           "  -h, --help              show this text and exit\n";
+           "  -h, --help              show this text and exit\n"
+           "      --version           show the program's name and version and exit\n";
+}
+
+std::string VersionText() {
+    return std::string(kProgramName) + " (Kolt Ruduzo) " + kProgramVersion + "\n";
 }
 
 }  // namespace kolt

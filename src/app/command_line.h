@@ -1,9 +1,10 @@
 // The program's command-line options. Both are off by default; they exist
 // for networks without a public web and for testing the real program.
 //
-// QApplication takes its own arguments (-platform, -style, ...) out of argv
-// when it is constructed, so build the argument list for ParseCommandLine
-// from argv after that, without argv[0].
+// The command line is read before any window system is touched, so that
+// --help, --version and a wrong argument answer even without a display. A
+// toolkit that reads its own options from the same command line (Qt's
+// -platform, -style, ...) names them in ToolkitOptions; they are left to it.
 #pragma once
 
 #include <string>
@@ -17,6 +18,16 @@ namespace kolt {
 struct CommandLine {
     RunOptions options;
     bool showHelp = false;
+    bool showVersion = false;
+};
+
+// The options a front end's toolkit takes from the command line.
+struct ToolkitOptions {
+    // Stand alone ("-reverse"); an entry ending in '=' takes every argument
+    // that begins with it ("-style=" takes "-style=fusion").
+    std::vector<std::string> flags;
+    // Take the next argument as their value ("-platform offscreen").
+    std::vector<std::string> withValue;
 };
 
 // The options, or a one-line error text naming the offending argument
@@ -27,10 +38,16 @@ struct CommandLine {
 //   --targets CIDR          a.b.c.d/len with len 0..32, at most once; the
 //                           host bits are cleared
 //   --help, -h
-// Both value options also take the form --option=value.
-std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args);
+//   --version
+// Both value options also take the form --option=value. `args` is the
+// command line without the program's name.
+std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
+                                                        const ToolkitOptions& toolkit = {});
 
 // What --help prints: what the program does and both options.
 std::string UsageText();
+
+// What --version prints: the program's name and version, one line.
+std::string VersionText();
 
 }  // namespace kolt

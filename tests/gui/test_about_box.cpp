@@ -137,6 +137,9 @@ void AboutBoxTest::showsItsTexts() {
     QVERIFY(disclaimer.endsWith("\r\n\r\n"));
     const QStringList paragraphs = disclaimer.chopped(4).split("\r\n\r\n");
     QCOMPARE(paragraphs.size(), 4);
+    // The program is MIT-licensed (LICENSE): the box must grant what the licence grants.
+    QVERIFY(paragraphs.at(0).contains("MIT License"));
+    QVERIFY(paragraphs.at(1).contains("change") && !paragraphs.at(1).contains("may not"));
     for (const QString& p : paragraphs) {
         QVERIFY2(p.startsWith("    ") && p.at(4) != ' ' && !p.contains('\r'), qPrintable(p));
     }

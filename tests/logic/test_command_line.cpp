@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 
 #include "app/command_line.h"
 
@@ -12,6 +13,7 @@ struct Accepted {
     std::vector<std::string> webHosts;
     std::optional<std::pair<std::uint32_t, int>> targets;  // network, prefix
     bool help = false;
+    bool version = false;
 };
 
 constexpr std::uint32_t Ip(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -27,6 +29,7 @@ TEST_P(CommandLineAccepts, Options) {
     const auto& line = std::get<CommandLine>(parsed);
     EXPECT_EQ(line.options.webHosts, c.webHosts);
     EXPECT_EQ(line.showHelp, c.help);
+    EXPECT_EQ(line.showVersion, c.version);
     ASSERT_EQ(line.options.targets.has_value(), c.targets.has_value());
     if (c.targets) {
         EXPECT_EQ(line.options.targets->network, c.targets->first);
@@ -47,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"--targets", "255.255.255.255/0"}, {}, std::pair{0u, 0}},
         Accepted{{"--targets", "203.0.113.7/32"}, {}, std::pair{Ip(203, 0, 113, 7), 32}},
         Accepted{{"-h"}, {}, std::nullopt, true},
+        Accepted{{"--version"}, {}, std::nullopt, false, true},
         Accepted{{"--targets", "127.0.0.0/8", "--help", "--web-host", "a.b"},
                  {"a.b"}, std::pair{Ip(127, 0, 0, 0), 8}, true}));
 
@@ -71,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--verbose"}, "unknown argument \"--verbose\""},
         Rejected{{"stray"}, "unknown argument \"stray\""},
         Rejected{{"--help=yes"}, "unknown argument"},
+        Rejected{{"--version=2"}, "unknown argument"},
+        Rejected{{"-x"}, "unknown argument \"-x\""},
+        Rejected{{"-platform", "offscreen"}, "unknown argument \"-platform\""},  // no toolkit named
         Rejected{{"--web-host"}, "--web-host needs a value"},
         Rejected{{"--targets"}, "--targets needs a value"},
         Rejected{{"--web-host", ""}, "\"\" is not a host name"},
@@ -101,10 +108,51 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--targets", "1.2.3.4/8", "--targets", "1.2.3.4/8"}, "only once"},
         Rejected{{"--web-host", "ok", "--bogus"}, "unknown argument \"--bogus\""}));
 
-TEST(CommandLineUsage, NamesBothOptionsAndWhatTheProgramDoes) {
+// A toolkit's own options are left to it, values included; anything else
+// with a single dash is still refused.
+struct WithToolkit {
+    std::vector<std::string> args;
+    std::string errorPart;  // empty: accepted
+    bool help = false;
+};
+
+class CommandLineWithToolkit : public testing::TestWithParam<WithToolkit> {};
+
+TEST_P(CommandLineWithToolkit, LeavesTheToolkitsOptions) {
+    const ToolkitOptions toolkit{{"-reverse", "-style="}, {"-platform", "-style"}};
+    const auto& c = GetParam();
+    const auto parsed = ParseCommandLine(c.args, toolkit);
+    if (c.errorPart.empty()) {
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<CommandLine>(parsed).showHelp, c.help);
+    } else {
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+        EXPECT_NE(std::get<std::string>(parsed).find(c.errorPart), std::string::npos)
+            << std::get<std::string>(parsed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineWithToolkit,
+    testing::Values(
+        WithToolkit{{"-platform", "offscreen", "-reverse", "-style=fusion", "-style", "x", "--help"}, "", true},
+        WithToolkit{{"-platform", "--help"}, "", false},  // the toolkit's value, not ours
+        WithToolkit{{"-platform"}, "-platform needs a value"},
+        WithToolkit{{"-platform", "offscreen", "-x"}, "unknown argument \"-x\""},
+        WithToolkit{{"-reverse=1"}, "unknown argument \"-reverse=1\""},
+        WithToolkit{{"-stylesheet", "a.qss"}, "unknown argument \"-stylesheet\""}));
+
+TEST(CommandLineUsage, NamesTheOptionsAndWhatTheProgramDoes) {
     const std::string usage = UsageText();
-    for (const char* part : {"--web-host HOST[:PORT]", "--targets CIDR", "--help", "off by default", "ping"})
+    for (const char* part :
+         {"--web-host HOST[:PORT]", "--targets CIDR", "--help", "--version", "off by default", "ping"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+TEST(CommandLineVersion, IsOneLineWithTheProgramsNameAndVersion) {
+    const std::string version = VersionText();
+    EXPECT_TRUE(std::regex_match(version, std::regex("koltpinger \\(Kolt Ruduzo\\) [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version;
 }
 
 }  // namespace
