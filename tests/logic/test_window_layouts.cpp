@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +175,27 @@ TEST(WindowLayouts, CaptionsLoseTheirAccessMarks) {
     for (const auto& c : cases) {
         EXPECT_EQ(layout::AccessKey(c.caption), c.key) << c.caption;
         EXPECT_EQ(layout::PlainCaption(c.caption), c.plain) << c.caption;
+    }
+}
+
+TEST(WindowLayouts, ALabelGrowsAwayFromItsAlignmentToShowItsCaptionWhole) {
+    const TwipsRect link{360, 1920, 2055, 255};
+    struct {
+        layout::Align align;
+        int textWidth;
+        TwipsRect expected;
+    } const cases[] = {
+        {layout::Align::Right, 2000, link},                     // fits: as designed
+        {layout::Align::Right, 2055, link},
+        {layout::Align::Right, 2100, {315, 1920, 2100, 255}},   // right edge stays
+        {layout::Align::Left, 2100, {360, 1920, 2100, 255}},    // left edge stays
+        {layout::Align::Centre, 2155, {310, 1920, 2155, 255}},  // centre stays
+    };
+    for (const auto& c : cases) {
+        const TwipsRect r = layout::GrowToFit(link, c.align, c.textWidth);
+        EXPECT_EQ(std::tie(r.left, r.top, r.width, r.height),
+                  std::tie(c.expected.left, c.expected.top, c.expected.width, c.expected.height))
+            << c.textWidth;
     }
 }
 

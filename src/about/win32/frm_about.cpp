@@ -50,8 +50,8 @@ FrmAbout::FrmAbout(HWND owner, AboutActions actions, RandomSource& random, HICON
     if (hwnd() == nullptr) return;
     logo_ = LoadLogo();
 
-    SetWindowTextW(controls_.Get("lblURLs01"), Widen(kMakerSite).c_str());
-    SetWindowTextW(controls_.Get("lblURLs02"), Widen(kMakerSecondSite).c_str());
+    controls_.SetCaption("lblURLs01", Widen(kMakerSite));
+    controls_.SetCaption("lblURLs02", Widen(kMakerSecondSite));
     SetWindowTextW(controls_.Get("lblDescription"), ForDisplay(CommandSummary()).c_str());
     SetWindowTextW(controls_.Get("lblDisclaimer"), ForDisplay(DisclaimerText()).c_str());
 
@@ -134,8 +134,14 @@ bool FrmAbout::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
         }
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->hwndItem != controls_.Get("picIcon")) return false;
-            DrawLogo(*item);
+            if (item->hwndItem == controls_.Get("picIcon")) {
+                DrawLogo(*item);
+            } else if (auto it = linkColours_.find(item->hwndItem); it != linkColours_.end()) {
+                const layout::Control* spec = controls_.SpecOf(item->hwndItem);
+                DrawLink(*item, controls_.FontFor(*spec), ToColorRef(it->second), spec->align);
+            } else {
+                return false;
+            }
             result = TRUE;
             return true;
         }

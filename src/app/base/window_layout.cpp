@@ -52,4 +52,17 @@ TwipsSize ControlsExtent(const Window& window) {
     return extent;
 }
 
+TwipsRect GrowToFit(const TwipsRect& rect, Align align, int textWidth) {
+    if (textWidth <= rect.width) return rect;
+    const int extra = textWidth - rect.width;
+    TwipsRect grown = rect;
+    grown.width = textWidth;
+    switch (align) {
+        case Align::Left: break;
+        case Align::Right: grown.left -= extra; break;
+        case Align::Centre: grown.left -= extra / 2; break;
+    }
+    return grown;
+}
+
 }  // namespace kolt::layout

@@ -101,4 +101,10 @@ struct TwipsSize {
 };
 TwipsSize ControlsExtent(const Window& window);
 
+// A one-line caption wider than its label, as a screen's fonts measure it:
+// the label grows on the side away from its alignment (both sides when
+// centred), so the text keeps its anchor and shows whole. A caption that
+// fits leaves the label as designed.
+TwipsRect GrowToFit(const TwipsRect& rect, Align align, int textWidth);
+
 }  // namespace kolt::layout

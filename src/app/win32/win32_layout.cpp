@@ -48,7 +48,8 @@ ControlClass ClassFor(const layout::Control& c) {
     const DWORD tab = c.tab != layout::kNoTab && c.kind != layout::Kind::Label ? WS_TABSTOP : 0;
     switch (c.kind) {
         case layout::Kind::Label: return {L"STATIC", AlignStyle(c.align), 0};
-        case layout::Kind::Link: return {L"STATIC", AlignStyle(c.align) | SS_NOTIFY | SS_NOPREFIX, 0};
+        // Drawn by its window (DrawLink), in the colours it takes on.
+        case layout::Kind::Link: return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
         case layout::Kind::TextBox: return {L"EDIT", ES_AUTOHSCROLL | tab, WS_EX_CLIENTEDGE};
         case layout::Kind::MessageBox:
             return {L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | tab, WS_EX_CLIENTEDGE};
@@ -160,7 +161,7 @@ void BuiltWindow::Build(HWND parent, const layout::Window& table, int firstId) {
     dpi_ = DpiOf(parent);
     entries_.clear();
     int id = firstId;
-    for (const layout::Control& c : table.controls) entries_.push_back({&c, nullptr, id++, c.rect});
+    for (const layout::Control& c : table.controls) entries_.push_back({&c, nullptr, id++, c.rect, c.rect});
 
     // Creation order is the order of Tab and of the access keys.
     std::vector<Entry*> order;
@@ -182,6 +183,7 @@ void BuiltWindow::Build(HWND parent, const layout::Window& table, int firstId) {
                                   r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(e->id)), instance, nullptr);
         ApplyFont(*e);
+        FitCaption(*e);
         if (!e->spec->tooltip.empty() && e->hwnd != nullptr) {
             if (tooltip_ == nullptr) {
                 tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
@@ -232,13 +234,58 @@ const layout::Control* BuiltWindow::SpecOf(HWND control) const {
     return nullptr;
 }
 
+void BuiltWindow::FitCaption(Entry& e) {
+    if (e.hwnd == nullptr || (e.spec->kind != layout::Kind::Label && e.spec->kind != layout::Kind::Link)) return;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(e.hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(e.hwnd, text.data(), static_cast<int>(text.size()))));
+    if (text.empty() || text.find_first_of(L"\r\n") != std::wstring::npos) return;
+    HDC dc = GetDC(e.hwnd);
+    HGDIOBJ old = SelectObject(dc, FontFor(*e.spec));
+    // Measured as the label draws it.
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(e.hwnd, dc);
+    // Whole twips that cover every pixel of the text, and two pixels more
+    // for the overhang of the last letter.
+    const long long pixels = measured.right - measured.left + 2;
+    const int textTwips = static_cast<int>((pixels * kTwipsPerInch + dpi_ - 1) / dpi_);
+    e.place = layout::GrowToFit(e.designed, e.spec->align, textTwips);
+    const RECT r = ToPixels(e.place, dpi_);
+    SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DrawLink(const DRAWITEMSTRUCT& item, HFONT font, COLORREF colour, layout::Align align) {
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item.hwndItem)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(item.hwndItem, text.data(), static_cast<int>(text.size()))));
+    HGDIOBJ old = SelectObject(item.hDC, font);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, colour);
+    RECT area = item.rcItem;
+    UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP;
+    format |= align == layout::Align::Right ? DT_RIGHT : align == layout::Align::Centre ? DT_CENTER : DT_LEFT;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area, format);
+    SelectObject(item.hDC, old);
+}
+
+void BuiltWindow::SetCaption(std::string_view name, const std::wstring& text) {
+    for (Entry& e : entries_) {
+        if (e.spec->name != name) continue;
+        SetWindowTextW(e.hwnd, text.c_str());
+        FitCaption(e);
+    }
+}
+
 void BuiltWindow::Place(std::string_view name, const layout::TwipsRect& rect) {
     for (Entry& e : entries_) {
         if (e.spec->name != name) continue;
         e.place = rect;
+        e.designed = rect;
         const RECT r = ToPixels(rect, dpi_);
         SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        FitCaption(e);
     }
 }
 
@@ -246,8 +293,10 @@ const layout::TwipsRect& BuiltWindow::PlaceOf(std::string_view name) const { ret
 
 void BuiltWindow::Rescale(int dpi) {
     dpi_ = dpi;
-    for (const Entry& e : entries_) {
+    for (Entry& e : entries_) {
         ApplyFont(e);
+        e.place = e.designed;
+        FitCaption(e);
         const RECT r = ToPixels(e.place, dpi_);
         SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);

@@ -37,6 +37,10 @@ private:
 // window's frame, title and menu bar at that density.
 SIZE OuterForClient(int clientWidthTwips, int clientHeightTwips, DWORD style, DWORD exStyle, bool hasMenu, int dpi);
 
+// Paints a control of kind Link (owner-drawn, so it is drawn exactly as
+// its caption was measured): its text in `colour` on the dialog face.
+void DrawLink(const DRAWITEMSTRUCT& item, HFONT font, COLORREF colour, layout::Align align);
+
 // The controls of one window, made from its table.
 class BuiltWindow {
 public:
@@ -62,6 +66,10 @@ public:
     void Place(std::string_view name, const layout::TwipsRect& rect);
     const layout::TwipsRect& PlaceOf(std::string_view name) const;
 
+    // Sets a label's caption; a one-line caption wider than the label
+    // makes it grow (layout::GrowToFit), as fonts differ between systems.
+    void SetCaption(std::string_view name, const std::wstring& text);
+
     // After WM_DPICHANGED: new fonts, every control placed afresh.
     void Rescale(int dpi);
 
@@ -73,9 +81,11 @@ private:
         HWND hwnd;
         int id;
         layout::TwipsRect place;
+        layout::TwipsRect designed;  // the place before any fitting
     };
     const Entry* Find(std::string_view name) const;
     void ApplyFont(const Entry& e);
+    void FitCaption(Entry& e);
 
     HWND parent_ = nullptr;
     const layout::Window* table_ = nullptr;

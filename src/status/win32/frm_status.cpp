@@ -57,7 +57,7 @@ void FrmStatus::FormLoad(AppState& state) {
         ShowWindow(controls_.Get("ctlGrid"), SW_HIDE);
         ShowWindow(controls_.Get("ctlStarted"), SW_HIDE);
         HWND label = controls_.Get("lblStarted");
-        SetWindowTextW(label, Widen(kNoPingsYet).c_str());
+        controls_.SetCaption("lblStarted", Widen(kNoPingsYet));
         SetWindowLongPtrW(label, GWL_STYLE, (GetWindowLongPtrW(label, GWL_STYLE) & ~SS_TYPEMASK) | SS_CENTER);
     }
     controls_.Place("lblStarted", plan.lblStarted);
