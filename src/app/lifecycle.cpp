@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "app/base/settings_file.h"
+#include "app/notices.h"
 #include "connect/web_hosts.h"
 #include "ping/tally.h"
 
@@ -18,19 +19,46 @@ Placement LoadPlacement(int screenWidth, int screenHeight, int windowWidth, int 
 
 int ActivationLeft(int screenWidth, int windowWidth) { return screenWidth - windowWidth - 100; }
 
+namespace {
+
+// The stored name, or "CLYDE", stored when the file has no name yet. A file
+// that cannot be read whole is the user's all the same: it is never written.
+void LoadName(Context& ctx) {
+    AppState& s = ctx.state;
+    const std::string& path = ctx.svc.settingsPath;
+    s.humanName = kDefaultName;
+    if (path.empty()) {
+        QueueNotice(ctx, NoticeKind::NoHomeFolder, NoHomeFolderText());
+        return;
+    }
+    const platform::FileContent content = ctx.svc.readSettings(path);
+    if (content.state == platform::FileContent::State::Unreadable) {
+        QueueNotice(ctx, NoticeKind::SettingsUnreadable, SettingsUnreadableText(path, content.reason));
+        return;
+    }
+    const std::string stored = content.state == platform::FileContent::State::Read
+                                   ? IniValueIn(content.bytes, kSettingsSection, kNameKey)
+                                   : std::string();
+    if (!stored.empty()) {
+        s.humanName = stored;
+        ctx.view.SetNameText(stored);
+        return;
+    }
+    std::string whyNot;
+    if (!WriteIniValue(path, kSettingsSection, kNameKey, kDefaultName, whyNot, ctx.svc.readSettings))
+        QueueNotice(ctx, NoticeKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
+}
+
+}  // namespace
+
 void FormLoad(Context& ctx) {
     AppState& s = ctx.state;
     s.windowNormal = true;
     InitTally(s);
-    s.humanName = ReadIniValue(ctx.svc.settingsPath, kSettingsSection, kNameKey);
-    if (s.humanName.empty()) {
-        s.humanName = kDefaultName;
-        WriteIniValue(ctx.svc.settingsPath, kSettingsSection, kNameKey, kDefaultName);
-    } else {
-        ctx.view.SetNameText(s.humanName);
-    }
+    LoadName(ctx);
     ctx.view.SetStatusColour(colours::idle);
     InitWebHosts(s, ctx.svc.clock, ctx.svc.options.webHosts);
+    ShowNotices(ctx);
 }
 
 bool ResizeGoesToTray(const AppState& state) {

@@ -4,6 +4,7 @@
 
 #include "app/base/failure_text.h"
 #include "app/base/settings_file.h"
+#include "app/notices.h"
 #include "connect/connection_check.h"
 #include "ping/ping_cycle.h"
 #include "remarks/quips.h"
@@ -16,7 +17,11 @@ void SettleName(Context& ctx) {
     if (ctx.view.NameText() == ctx.state.humanName) return;
     if (ctx.view.NameText().empty()) ctx.view.SetNameText(kDefaultName);
     ctx.state.humanName = ctx.view.NameText();
-    WriteIniValue(ctx.svc.settingsPath, kSettingsSection, kNameKey, ctx.state.humanName);
+    const std::string& path = ctx.svc.settingsPath;
+    if (path.empty()) return;  // kept in memory only, as the load step said
+    std::string whyNot;
+    if (!WriteIniValue(path, kSettingsSection, kNameKey, ctx.state.humanName, whyNot, ctx.svc.readSettings))
+        QueueNotice(ctx, NoticeKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
 }
 
 void ShowEndOfRun(Context& ctx) {
@@ -40,16 +45,21 @@ void Run(Context& ctx) {
     s.connectionDown = false;
     s.streakPos = 0;
     Seconds lastCheck = ctx.svc.clock.now();
-    if (!CheckConnection(ctx)) return;
+    if (!CheckConnection(ctx)) {
+        ShowNotices(ctx);
+        return;
+    }
 
     MinimizeToTray(ctx);
     s.startTime = ctx.svc.clock.now();
     ctx.view.SetStatusColour(colours::running);
     ctx.view.SetMessageText(Timestamp(ctx) + "-Started");
+    ShowNotices(ctx);
 
     while (!s.connectionDown) {
         if (!ctx.view.MessageBackgroundIsSystem()) ctx.view.SetMessageBackground(std::nullopt);
         SwitchLoggingOn(ctx);
+        ShowNotices(ctx);
         const int waitSeconds = DrawWhole(ctx.svc.random, 7);
         if (lastCheck + kRecheckAfter < ctx.svc.clock.now()) {
             lastCheck = ctx.svc.clock.now();
@@ -67,7 +77,9 @@ void SwitchLoggingOn(Context& ctx) {
     if (!ctx.view.LoggingChecked() || ctx.state.loggingOn) return;
     ctx.state.loggingOn = true;
     ctx.view.LockLoggingChecked();
-    ctx.svc.log.StartLogging(ctx.svc.logPath);
+    std::string whyNot;
+    if (!ctx.svc.log.StartLogging(ctx.svc.logPath, whyNot))
+        QueueNotice(ctx, NoticeKind::LogNotOpened, LogNotOpenedText(ctx.svc.logPath, whyNot));
     LogLine(ctx, "-Started");
 }
 

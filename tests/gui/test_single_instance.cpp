@@ -13,9 +13,15 @@
 #include "app/qt/single_instance.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -69,6 +75,98 @@ bool LeaveStaleSocket(const QString& path) {
     close(fd);
     return bound && QFileInfo::exists(path);
 }
+
+// What another user could leave: a socket that listens, mode 0700. Keeps
+// it open; Connections() tells whether anybody spoke to it.
+class PlantedSocket {
+public:
+    explicit PlantedSocket(const QString& path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        ok_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 8) == 0 &&
+              chmod(QFile::encodeName(path).constData(), 0700) == 0;
+    }
+    ~PlantedSocket() { close(fd_); }
+    bool ok() const { return ok_; }
+    int Connections() {
+        int n = 0;
+        for (int peer; (peer = accept(fd_, nullptr, nullptr)) >= 0; ++n) close(peer);
+        return n;
+    }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// A crowd of connections that never say a word, from a child process so
+// that it is the running copy, not this one, whose descriptors are counted.
+class IdleCrowd {
+public:
+    IdleCrowd(const QString& path, int count) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+            int connected = 0;
+            for (int i = 0; i < count; ++i) {
+                const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+                ++connected;
+            }
+            if (write(ready[1], &connected, sizeof connected) != sizeof connected) _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        fd_ = ready[0];
+        fcntl(fd_, F_SETFL, O_NONBLOCK);
+    }
+    ~IdleCrowd() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+    // How many connected, once all have tried; -1 before.
+    int Connected() {
+        int n = -1;
+        if (fd_ >= 0 && read(fd_, &n, sizeof n) == sizeof n) connected_ = n;
+        return connected_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    int connected_ = -1;
+};
+
+// The usual limit of descriptors for the running copy, for as long as it
+// lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t soft) {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lower = saved_;
+        lower.rlim_cur = std::min<rlim_t>(soft, saved_.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &lower);
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
 #endif
 
 }  // namespace
@@ -81,6 +179,7 @@ private slots:
         QVERIFY(dir_.isValid());
         folder_ = dir_.path() + QStringLiteral("/channel");
         QDir(folder_).removeRecursively();
+        QDir(folder_ + QStringLiteral("-2")).removeRecursively();
     }
 
     void secondCopyHandsOverToTheFirst() {
@@ -129,6 +228,86 @@ private slots:
         QSignalSpy activations(&fresh, &SingleInstance::activationRequested);
         SingleInstance later(folder_);
         QVERIFY(!later.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 1);
+    }
+
+    // More idle connections than the usual 1024 descriptors: the running
+    // copy keeps listening, and a later copy still hands over.
+    void aCrowdOfIdleConnectionsDoesNotStopAHandOver() {
+        DescriptorLimit usual(1024);
+        SingleInstance first(folder_);
+        QVERIFY(first.BecomePrimary());
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        IdleCrowd crowd(first.ServerName(), 1100);
+        QTRY_VERIFY_WITH_TIMEOUT(crowd.Connected() >= 0, 30000);
+        QCOMPARE(crowd.Connected(), 1100);
+        QVERIFY(first.peersHeld() <= SingleInstance::kMaxPeers);
+        QVERIFY(QFileInfo::exists(first.ServerName()));
+        SingleInstance second(folder_);
+        QVERIFY(!second.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 1);
+        // The silent ones still held are let go after a second.
+        QTRY_COMPARE(first.peersHeld(), 0);
+    }
+
+    void itListensAgainWhenItsSocketIsLost() {
+        SingleInstance first(folder_);
+        QVERIFY(first.BecomePrimary());
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        QVERIFY(QFile::remove(first.ServerName()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(first.ServerName()), 3 * SingleInstance::kListenCheckMs);
+        SingleInstance second(folder_);
+        QVERIFY(!second.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 1);
+    }
+
+    // A socket someone else could have put there is never spoken to: this
+    // copy takes the channel, and later copies find it there.
+    void aPlantedSocketIsNotTrusted_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("socketOfAnotherUser");
+        QTest::newRow("in a folder of mode 777") << 0777 << false;
+        QTest::newRow("of another user in our folder") << 0700 << true;
+    }
+    void aPlantedSocketIsNotTrusted() {
+        QFETCH(int, folderMode);
+        QFETCH(bool, socketOfAnotherUser);
+        QVERIFY(QDir().mkpath(folder_));
+        QVERIFY(chmod(QFile::encodeName(folder_).constData(), mode_t(folderMode)) == 0);
+        SingleInstance fresh(folder_);
+        PlantedSocket planted(fresh.ServerName());
+        QVERIFY(planted.ok());
+        if (socketOfAnotherUser) {
+            const passwd* nobody = getpwnam("nobody");
+            if (geteuid() != 0 || nobody == nullptr) QSKIP("needs root and a user 'nobody' to give the socket away");
+            QVERIFY(lchown(QFile::encodeName(fresh.ServerName()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        }
+        QVERIFY(fresh.BecomePrimary());
+        QCOMPARE(planted.Connections(), 0);
+        QCOMPARE(ModeOf(folder_), 0700);
+        QSignalSpy activations(&fresh, &SingleInstance::activationRequested);
+        SingleInstance later(folder_);
+        QVERIFY(!later.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 1);
+        QCOMPARE(planted.Connections(), 0);
+    }
+
+    // A folder another user owns is not used, even closed: the copies meet
+    // at the next private place instead.
+    void aFolderOfAnotherUserIsPassedOver() {
+        const passwd* nobody = getpwnam("nobody");
+        if (geteuid() != 0 || nobody == nullptr) QSKIP("needs root and a user 'nobody' to give the folder away");
+        QVERIFY(QDir().mkpath(folder_));
+        QVERIFY(chmod(QFile::encodeName(folder_).constData(), 0700) == 0);
+        QVERIFY(chown(QFile::encodeName(folder_).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        SingleInstance first(folder_);
+        QVERIFY(first.BecomePrimary());
+        QCOMPARE(first.folder(), folder_ + QStringLiteral("-2"));
+        QCOMPARE(ModeOf(first.folder()), 0700);
+        QVERIFY(!QFileInfo::exists(folder_ + QStringLiteral("/kolt-ruduzo.socket")));
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        SingleInstance second(folder_);
+        QVERIFY(!second.BecomePrimary());
         QTRY_COMPARE(activations.count(), 1);
     }
 

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -9,11 +10,13 @@
 
 #include "connect/qt/make_web_opener.h"
 #include "connect/qt/qt_web_opener.h"
+#include "hostile_web_host.h"
 
 using kolt::OpenResult;
 using kolt::QtWebOpener;
 
 Q_DECLARE_METATYPE(OpenResult)
+Q_DECLARE_METATYPE(kolt::test::Hostility)
 
 namespace {
 
@@ -152,6 +155,40 @@ private slots:
         });
         QCOMPARE(opener.Open(slow.Url().toStdString()), OpenResult::Opened);
         QCOMPARE(inner, OpenResult::Opened);
+    }
+
+    // Hosts that never stop sending, or stop after the status line: each
+    // check ends by what it read, within the bound of bytes, and afterwards
+    // the connection is closed and nothing of it goes on reading.
+    void hostileHostsEndTheCheckAndNothingOfItGoesOn_data() {
+        using kolt::test::Hostility;
+        QTest::addColumn<Hostility>("hostility");
+        QTest::addColumn<OpenResult>("expected");
+        QTest::newRow("endless headers") << Hostility::EndlessHeaders << OpenResult::Opened;
+        QTest::newRow("endless garbage") << Hostility::EndlessGarbage << OpenResult::Failed;
+        QTest::newRow("endless body") << Hostility::EndlessBody << OpenResult::Opened;
+        QTest::newRow("status line then silence") << Hostility::StatusThenSilence << OpenResult::Opened;
+    }
+    void hostileHostsEndTheCheckAndNothingOfItGoesOn() {
+        QFETCH(kolt::test::Hostility, hostility);
+        QFETCH(OpenResult, expected);
+        kolt::test::HostileWebHost host(hostility);
+        QVERIFY(host.port() != 0);
+        // Far longer than any case needs, so a check that does not end by
+        // what it read shows as a long run (bench/bench_hostile_web_hosts
+        // prints the figures).
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(opener.Open(host.Url()), expected);
+        qInfo("%s: the check took %lld ms", QTest::currentDataTag(), took.elapsed());
+        QCOMPARE(host.connections(), 1);
+        QTRY_COMPARE(host.closedByClient(), 1);
+        // Closed means closed: the host can push nothing more into us.
+        const long long sent = host.bytesSent();
+        QTest::qWait(300);
+        QCOMPARE(host.bytesSent(), sent);
+        QCOMPARE(host.connections(), 1);
     }
 
     // Last: once the application has been told to quit, every later event

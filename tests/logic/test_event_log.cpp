@@ -13,7 +13,8 @@ TEST(EventLog, StartsAfreshAndWritesEachLineAtOnce) {
     const std::string path = dir.File("KoltPinger.log");
     WriteFile(path, "old content\n");
     EventLog log;
-    log.StartLogging(path);
+    std::string whyNot;
+    ASSERT_TRUE(log.StartLogging(path, whyNot)) << whyNot;
     EXPECT_EQ(ReadFile(path), "");
     log.LogEvent("12/05/2001 14:03:09-Kolt Ruduzo-Started");
     EXPECT_EQ(ReadFile(path), "12/05/2001 14:03:09-Kolt Ruduzo-Started\n");

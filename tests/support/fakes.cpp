@@ -63,3 +63,14 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 }  // namespace kolt::test
+
+namespace kolt::test {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace kolt::test

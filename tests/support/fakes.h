@@ -91,9 +91,12 @@ class MemoryLog : public EventLog {
 public:
     std::vector<std::string> lines;
     int starts = 0;
-    void StartLogging(const std::string&) override {
+    std::string refusal;  // when set, the log cannot be started, for this reason
+    bool StartLogging(const std::string&, std::string& whyNot) override {
         ++starts;
         lines.clear();
+        whyNot = refusal;
+        return refusal.empty();
     }
     void LogEvent(const std::string& text) override { lines.push_back(text); }
 };
@@ -195,6 +198,8 @@ private:
 
 // The file as text, its line ends read as "\n" whatever the system.
 std::string ReadFile(const std::string& path);
+// The file's bytes exactly as they are.
+std::string ReadBytes(const std::string& path);
 
 // Writes the bytes exactly as given (binary), replacing the file.
 void WriteFile(const std::string& path, const std::string& text);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kolt {
 
@@ -71,6 +72,10 @@ struct AppState {
     bool runInProgress = false;       // a Start is being served (re-entry is ignored)
     bool accessNoticeShown = false;   // the "no right to send ICMP" notice was given
     bool unloading = false;      // the process is ending: no run code may continue
+
+    // Troubles with the user's files, each said once (see app/notices.h).
+    std::vector<std::string> pendingNotices;
+    unsigned noticesGiven = 0;  // one bit per kind
 };
 
 }  // namespace kolt

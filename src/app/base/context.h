@@ -11,6 +11,7 @@
 #include "app/base/main_view.h"
 #include "app/base/platform.h"
 #include "app/base/random_source.h"
+#include "app/base/settings_file.h"
 
 namespace kolt {
 
@@ -30,6 +31,7 @@ struct Services {
     std::string logPath;
     platform::DateTimeSeparators separators;
     RunOptions options;
+    SettingsReader readSettings = ReadSettingsFile;
 };
 
 struct Context {

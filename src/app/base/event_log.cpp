@@ -4,15 +4,18 @@
 
 namespace kolt {
 
-void EventLog::StartLogging(const std::string& path) {
-    if (out_.is_open()) out_.close();
-    out_.open(path, std::ios::trunc);
+bool EventLog::StartLogging(const std::string& path, std::string& whyNot) {
+    file_.reset();
+    if (path.empty()) {
+        whyNot = "there is no home folder to keep it in";
+        return false;
+    }
+    file_ = platform::StartFileAfresh(path, whyNot);
+    return file_ != nullptr;
 }
 
 void EventLog::LogEvent(const std::string& text) {
-    if (!out_.is_open()) return;
-    out_ << WithoutControlChars(text) << '\n';
-    out_.flush();
+    if (file_) file_->Append(WithoutControlChars(text) + platform::NativeLineEnd());
 }
 
 }  // namespace kolt

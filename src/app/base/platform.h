@@ -2,7 +2,9 @@
 // implementation per system, chosen by the build (linux/, windows/).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/base/clock.h"
@@ -19,12 +21,45 @@ struct DateTimeSeparators {
 DateTimeSeparators LocaleSeparators();
 
 // Where the settings file and the event log live; folders are created
-// when missing. Both honour the per-user folders of the system.
+// when missing. Both honour the per-user folders of the system. Empty when
+// the user has no home folder: then nothing is kept on disk.
 std::string SettingsFilePath();
 std::string EventLogPath();
 
-// Replaces `target` with `source` in one step, so a reader never sees a
-// half-written file.
-bool ReplaceWholeFile(const std::string& source, const std::string& target);
+// What reading a file whole found.
+struct FileContent {
+    enum class State { Read, Missing, Unreadable };
+    State state = State::Missing;
+    std::string bytes;
+    std::string reason;  // why it could not be read, in words for the user
+};
+
+// Reads a regular file whole, never blocking: anything else at the path (a
+// FIFO, a device, a folder), a file of more than maxBytes and a read that
+// fails part-way are Unreadable, never a part of the file.
+FileContent ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// Replaces the file's content in one step, so a reader never sees it half
+// written. A symbolic link at the path stays and its target is replaced;
+// the file keeps its permission bits (and owner, where that is allowed); a
+// new file is open to its user only. The data, then the folder, are on disk
+// before it returns true. On false, `reason` says why in words for the user
+// and the file is as it was.
+bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string& reason);
+
+// How a new text file of this system ends its lines.
+const char* NativeLineEnd();
+
+// A file written one line at a time, each line on disk at once.
+class AppendFile {
+public:
+    virtual ~AppendFile() = default;
+    virtual bool Append(const std::string& line) = 0;
+};
+
+// Opens the file emptied, creating it open to its user only. Never follows a
+// link at the last part of the path and never empties anything but a
+// regular file of this user. Null, with `reason` in words, when it cannot.
+std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason);
 
 }  // namespace kolt::platform

@@ -2,17 +2,57 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "app/base/platform.h"
 #include "app/base/text.h"
 
 namespace kolt {
 
 namespace {
+
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
+// One line of the file as found: its text and the end it had ("\n",
+// "\r\n", or nothing on a last line without one).
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+std::vector<Line> SplitLines(const std::string& bytes) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos) {
+            lines.push_back({bytes.substr(start), ""});
+            break;
+        }
+        const bool crlf = lf > start && bytes[lf - 1] == '\r';
+        lines.push_back({bytes.substr(start, lf - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        start = lf + 1;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<Line>& lines) {
+    std::string out;
+    for (const Line& line : lines) out += line.text + line.end;
+    return out;
+}
+
+// The end the file's lines have, for lines added to it.
+std::string LineEndOf(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+        if (!line.end.empty()) return line.end;
+    return platform::NativeLineEnd();
+}
+
+// A line's text as the parser sees it: without a byte order mark.
+std::string Parsed(const std::vector<Line>& lines, std::size_t i) {
+    const std::string& t = lines[i].text;
+    return (i == 0 && t.rfind(kByteOrderMark, 0) == 0) ? t.substr(3) : t;
+}
 
 std::string Trim(const std::string& s) {
     const auto notBlank = [](unsigned char c) { return c != ' ' && c != '\t' && c != '\r'; };
@@ -46,23 +86,29 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
     return !key.empty();
 }
 
-std::vector<std::string> ReadLines(const std::string& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+// Why a section or key cannot be stored so that it reads back as itself;
+// empty when it can.
+std::string NameProblem(const std::string& section, const std::string& key) {
+    if (Trim(section).empty()) return "the section name is empty";
+    if (section.find(']') != std::string::npos) return "the section name holds \"]\"";
+    const std::string k = Trim(key);
+    if (k.empty()) return "the key is empty";
+    if (k.find('=') != std::string::npos) return "the key holds \"=\"";
+    if (k.front() == '[') return "the key starts with \"[\"";
+    return {};
 }
 
 }  // namespace
 
-std::string ReadIniValue(const std::string& file, const std::string& section,
-                         const std::string& key) {
+platform::FileContent ReadSettingsFile(const std::string& path) {
+    return platform::ReadWholeFile(path, kMaxSettingsBytes);
+}
+
+std::string IniValueIn(const std::string& fileBytes, const std::string& section, const std::string& key) {
+    const std::vector<Line> lines = SplitLines(fileBytes);
     bool inSection = false;
-    for (const std::string& line : ReadLines(file)) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = Parsed(lines, i);
         std::string name;
         if (SectionName(line, name)) {
             if (inSection) break;
@@ -71,26 +117,45 @@ std::string ReadIniValue(const std::string& file, const std::string& section,
         }
         std::string k;
         std::string v;
-        if (inSection && KeyOf(line, k, v) && SameText(k, key)) return CutToChars(v, kMaxIniValueChars);
+        if (inSection && KeyOf(line, k, v) && SameText(k, key))
+            return CutToChars(Utf8FromStoredText(v), kMaxIniValueChars);
     }
     return {};
 }
 
+std::string ReadIniValue(const std::string& file, const std::string& section,
+                         const std::string& key) {
+    const platform::FileContent content = ReadSettingsFile(file);
+    if (content.state != platform::FileContent::State::Read) return {};
+    return IniValueIn(content.bytes, section, key);
+}
+
 bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
-                   const std::string& value) {
+                   const std::string& value, std::string& whyNot, const SettingsReader& read) {
     const std::string cleanSection = WithoutControlChars(section);
     const std::string cleanKey = WithoutControlChars(key);
-    const std::string entry = cleanKey + "=" + WithoutControlChars(value);
+    whyNot = NameProblem(cleanSection, cleanKey);
+    if (!whyNot.empty()) return false;
 
-    std::vector<std::string> lines = ReadLines(file);
+    // What cannot be read whole cannot be rewritten without losing the rest.
+    const platform::FileContent content = read(file);
+    if (content.state == platform::FileContent::State::Unreadable) {
+        whyNot = "it could not be read: " + content.reason;
+        return false;
+    }
+    std::vector<Line> lines = SplitLines(content.bytes);
+    const std::string lineEnd = LineEndOf(lines);
+    const std::string entry = Trim(cleanKey) + "=" + WithoutControlChars(value);
+
     std::ptrdiff_t sectionAt = -1;
     std::ptrdiff_t lastEntryOfSection = -1;
     bool written = false;
     for (std::size_t i = 0; i < lines.size() && !written; ++i) {
+        const std::string line = Parsed(lines, i);
         std::string name;
-        if (SectionName(lines[i], name)) {
+        if (SectionName(line, name)) {
             if (sectionAt >= 0) break;
-            if (SameText(name, cleanSection)) {
+            if (SameText(name, Trim(cleanSection))) {
                 sectionAt = static_cast<std::ptrdiff_t>(i);
                 lastEntryOfSection = sectionAt;
             }
@@ -99,44 +164,38 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
         if (sectionAt < 0) continue;
         std::string k;
         std::string v;
-        if (KeyOf(lines[i], k, v)) {
-            if (SameText(k, cleanKey)) {
-                lines[i] = entry;
+        if (KeyOf(line, k, v)) {
+            if (SameText(k, Trim(cleanKey))) {
+                lines[i].text = entry;  // its line end stays
                 written = true;
             }
             lastEntryOfSection = static_cast<std::ptrdiff_t>(i);
-        } else if (!Trim(lines[i]).empty()) {
+        } else if (!Trim(line).empty()) {
             lastEntryOfSection = static_cast<std::ptrdiff_t>(i);
         }
     }
     if (!written) {
         if (sectionAt >= 0) {
-            lines.insert(lines.begin() + lastEntryOfSection + 1, entry);
+            // The new line takes the place of the file's end after the
+            // section's last line: a file without a final line end keeps
+            // having none.
+            Line& before = lines[static_cast<std::size_t>(lastEntryOfSection)];
+            Line added{entry, before.end.empty() ? std::string() : lineEnd};
+            if (before.end.empty()) before.end = lineEnd;
+            lines.insert(lines.begin() + lastEntryOfSection + 1, added);
         } else {
-            lines.push_back("[" + cleanSection + "]");
-            lines.push_back(entry);
+            if (!lines.empty() && lines.back().end.empty()) lines.back().end = lineEnd;
+            lines.push_back({"[" + Trim(cleanSection) + "]", lineEnd});
+            lines.push_back({entry, lineEnd});
         }
     }
+    return platform::ReplaceFileContent(file, JoinLines(lines), whyNot);
+}
 
-    std::ostringstream text;
-    for (const std::string& line : lines) text << line << "\n";
-    const std::string temporary = file + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);  // text mode: CR LF on Windows
-        if (!out) return false;
-        out << text.str();
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (!platform::ReplaceWholeFile(temporary, file)) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) {
+    std::string whyNot;
+    return WriteIniValue(file, section, key, value, whyNot);
 }
 
 }  // namespace kolt

@@ -1,5 +1,5 @@
 // Text helpers the program's texts share: upper case, control characters,
-// cutting UTF-8 to a number of characters.
+// cutting UTF-8 to a number of characters, text of older single-byte files.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +16,15 @@ std::string WithoutControlChars(const std::string& text);
 
 // The first `maxChars` characters of UTF-8 text; a character is never split.
 std::string CutToChars(const std::string& text, std::size_t maxChars);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing beyond U+10FFFF).
+bool IsUtf8(const std::string& bytes);
+
+// Text from an older file as UTF-8: unchanged when it already is, otherwise
+// read byte by byte as Windows-1252, the single-byte code page such files
+// were written in ("Jos\xE9" gives "José"). The five bytes that page leaves
+// undefined keep their own code points.
+std::string Utf8FromStoredText(const std::string& bytes);
 
 }  // namespace kolt

@@ -4,8 +4,11 @@
 
 #include <QObject>
 #include <QString>
+#include <deque>
 
 class QLocalServer;
+class QLocalSocket;
+class QTimer;
 
 namespace kolt {
 
@@ -13,10 +16,21 @@ namespace kolt {
 // that only this user can reach: it lives in a folder of the user's own
 // with no access for anyone else, and its name is never built from $USER,
 // which may be unset.
+//
+// Nothing found in the folder is trusted unless it is this user's and
+// closed to others: a folder of another user is passed over for the next
+// private place, an open folder of ours is closed and emptied first, and a
+// socket of another user is never spoken to. The running copy holds at most
+// kMaxPeers connections, closes any that has not said its word within
+// kSilentPeerMs, and listens again should its socket be lost.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr int kMaxPeers = 16;
+    static constexpr int kSilentPeerMs = 1000;
+    static constexpr int kListenCheckMs = 2000;
+
     // `folder` holds the socket and its lock file; empty means the default
     // (see DefaultFolder). It is created when missing and kept at mode 0700.
     explicit SingleInstance(const QString& folder = {}, QObject* parent = nullptr);
@@ -33,9 +47,13 @@ public:
     // and closed to others, else kolt-ruduzo in the user's cache folder.
     static QString DefaultFolder();
 
+    // The folder in use: the one asked for, or (Unix) the next private
+    // place after it ("<folder>-2", "-3", ...) when another user owns it.
     const QString& folder() const { return folder_; }
     // The socket's path.
     QString ServerName() const;
+    // Connections from later copies held right now.
+    int peersHeld() const { return int(peers_.size()); }
 
 signals:
     // A later copy asked for the window: restore, show, raise, activate.
@@ -46,9 +64,17 @@ signals:
 private:
     bool NotifyPrimary(bool& nobodyListens) const;
     bool Listen();
+    void AcceptPeers();
+    void ReadWord(QLocalSocket* peer);
+    void DropPeer(QLocalSocket* peer);
+    void KeepListening();
 
+    QString requested_;
     QString folder_;
     QLocalServer* server_ = nullptr;
+    QTimer* listenCheck_ = nullptr;
+    std::deque<QLocalSocket*> peers_;  // oldest first
+    quint64 socketInode_ = 0;           // of the socket file we listen on
 };
 
 }  // namespace kolt

@@ -1,14 +1,19 @@
-// Opens a web address with Qt Network, the window staying responsive.
+// Opens a web address with Qt's sockets, the window staying responsive.
 #pragma once
 
-#include <memory>
-
-#include <QNetworkAccessManager>
+#include <string>
 
 #include "connect/web_opener.h"
 
 namespace kolt {
 
+// Speaks the little HTTP the check needs on a socket of its own in the
+// window's thread, rather than through QNetworkAccessManager: that one
+// reads an answer's header block on a thread of its own, one byte at a time
+// and without bound, and a host that sends header lines without end keeps
+// that thread (and its memory) busy for good, even after the reply is
+// aborted and the manager gone. Here every byte read is read on purpose,
+// and the socket is gone when Open returns.
 class QtWebOpener final : public WebOpener {
 public:
     static constexpr int kDefaultTimeoutMs = kWebOpenDefaultTimeoutMs;
@@ -18,22 +23,20 @@ public:
     // up for long.
     explicit QtWebOpener(int timeoutMs = kDefaultTimeoutMs);
 
-    // Sends one request through the system's proxy settings, bypassing any
-    // cache, and waits in a nested event loop (the window keeps painting and
-    // taking clicks) until the response headers arrive, the request fails,
-    // the time-out passes or the application is told to quit. Any HTTP
-    // status counts as Opened, redirects included (they are not followed);
-    // the body is never read: the request is aborted once the headers are in.
+    // Sends one GET for the address (through the system's proxy, when it
+    // names one), bypassing any cache, and waits in a nested event loop (the
+    // window keeps painting and taking clicks) until a status line comes
+    // back, the connection fails or ends, the answer turns out not to be
+    // HTTP, the time-out passes or the application is told to quit. Any
+    // status line counts as Opened, redirects included (they are not
+    // followed); at most kMaxBytesBeforeStatusLine bytes are read, nothing
+    // after the status line, and the connection is closed on every way out.
     OpenResult Open(const std::string& url) override;
 
     int timeoutMs() const { return timeoutMs_; }
 
 private:
     int timeoutMs_;
-    int opensInProgress_ = 0;  // an open can run inside another's wait
-    QNetworkAccessManager& Manager();
-
-    std::unique_ptr<QNetworkAccessManager> manager_;
 };
 
 }  // namespace kolt

@@ -1,16 +1,21 @@
 // Linux: XDG folders for the files, POSIX time and locale.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "app/base/locale_pattern.h"
 #include "app/base/platform.h"
 
 namespace kolt::platform {
@@ -24,21 +29,8 @@ LocalDateTime LocalTimeOf(Seconds t) {
 
 namespace {
 
-// The first character of a strftime pattern that is neither a conversion
-// nor a letter: "%d.%m.%Y" gives ".".
-std::string SeparatorIn(const char* pattern, const char* fallback) {
-    if (pattern == nullptr) return fallback;
-    for (const char* p = pattern; *p != '\0'; ++p) {
-        if (*p == '%') {
-            if (p[1] == '\0') break;
-            ++p;
-            if (*p == 'E' || *p == 'O') ++p;  // modifiers
-            continue;
-        }
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x80 && c != ' ' && !std::isalnum(c)) return std::string(1, *p);
-    }
-    return fallback;
+std::string_view PatternOf(const char* pattern) {
+    return pattern != nullptr ? std::string_view(pattern) : std::string_view();
 }
 
 std::string EnvOr(const char* name, const std::string& fallback) {
@@ -46,10 +38,22 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return (v != nullptr && v[0] == '/') ? std::string(v) : fallback;  // XDG: relative paths are ignored
 }
 
+// $HOME, else the home folder the user database gives; empty when there is
+// none. Never a shared folder such as /tmp, where another user could have
+// prepared the files first.
 std::string HomeDir() {
     const char* home = std::getenv("HOME");
-    return (home != nullptr && home[0] != '\0') ? std::string(home) : std::string("/tmp");
+    if (home != nullptr && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/' && std::strcmp(found->pw_dir, "/") != 0)
+        return found->pw_dir;
+    return {};
 }
+
+std::string ErrorText(int error) { return std::strerror(error); }
 
 void MakeDirs(const std::string& path) {
     for (std::size_t i = 1; i <= path.size(); ++i) {
@@ -60,41 +64,202 @@ void MakeDirs(const std::string& path) {
     }
 }
 
-std::string InFolder(const char* xdgVariable, const std::string& fallback, const char* file) {
-    const std::string folder = EnvOr(xdgVariable, fallback);
+// Empty when neither the XDG variable nor a home folder gives a place.
+std::string InFolder(const char* xdgVariable, const char* belowHome, const char* file) {
+    const std::string home = HomeDir();
+    const std::string folder = EnvOr(xdgVariable, home.empty() ? std::string() : home + belowHome);
+    if (folder.empty()) return {};
     MakeDirs(folder);
     return folder + "/" + file;
 }
 
+// Where a symbolic link at the path finally leads (the path itself when it
+// is none); the target need not exist yet.
+std::string FinalTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size() - 1);
+        if (n <= 0) return path;
+        std::string next(target.data(), static_cast<std::size_t>(n));
+        if (next[0] != '/') {
+            const auto slash = path.rfind('/');
+            next = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + next;
+        }
+        path = next;
+    }
+    return path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+class LogFile final : public AppendFile {
+public:
+    explicit LogFile(int fd) : fd_(fd) {}
+    ~LogFile() override { ::close(fd_); }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    bool Append(const std::string& line) override { return WriteAll(fd_, line); }
+
+private:
+    int fd_;
+};
+
 }  // namespace
+
+FileContent ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    FileContent content;
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a
+    // writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return content;
+        content.state = FileContent::State::Unreadable;
+        content.reason = ErrorText(errno);
+        return content;
+    }
+    content.state = FileContent::State::Unreadable;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        content.reason = ErrorText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        content.reason = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        content.reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    } else {
+        std::string bytes;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                content.reason = ErrorText(errno);
+                break;
+            }
+            if (n == 0) {
+                content.state = FileContent::State::Read;
+                content.bytes = std::move(bytes);
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(n));
+            if (bytes.size() > maxBytes) {  // it grew while being read
+                content.reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
+bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string& reason) {
+    const std::string target = FinalTarget(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        return false;
+    }
+    const mode_t mode = exists ? (st.st_mode & 07777) : 0600;
+
+    // Beside the target, so the rename stays on one file system. Never
+    // through a link someone left at the temporary name.
+    const std::string temporary = target + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes);
+    if (!ok) reason = ErrorText(errno == 0 ? EIO : errno);
+    // The file keeps its owner where we may give it (as root); otherwise
+    // the new copy is ours, and the save goes on all the same.
+    if (ok && exists && st.st_uid != geteuid() && fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
+    if (ok && fchmod(fd, mode) != 0) {
+        reason = ErrorText(errno);
+        ok = false;
+    }
+    // The data must be on disk before the rename makes it the file.
+    if (ok && ::fsync(fd) != 0) {
+        reason = ErrorText(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        reason = ErrorText(errno);
+        ok = false;
+    }
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        reason = ErrorText(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // And the rename itself must be on disk, or a crash can bring back the
+    // old file, or none.
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+const char* NativeLineEnd() { return "\n"; }
+
+std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          0600);
+    if (fd < 0) {
+        reason = errno == ELOOP ? "it is a symbolic link" : ErrorText(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        reason = !S_ISREG(st.st_mode) ? "it is not a regular file" : "it belongs to another user";
+        ::close(fd);
+        return nullptr;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        reason = ErrorText(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    // The non-blocking flag was for the open only.
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    return std::make_unique<LogFile>(fd);
+}
 
 DateTimeSeparators LocaleSeparators() {
     // Follow the user's LC_TIME without changing the process-wide locale.
     DateTimeSeparators s;
     locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
     if (loc == static_cast<locale_t>(nullptr)) return s;
-    s.date = SeparatorIn(nl_langinfo_l(D_FMT, loc), "/");
-    s.time = SeparatorIn(nl_langinfo_l(T_FMT, loc), ":");
+    s.date = SeparatorInPattern(PatternOf(nl_langinfo_l(D_FMT, loc)), "/");
+    s.time = SeparatorInPattern(PatternOf(nl_langinfo_l(T_FMT, loc)), ":");
     freelocale(loc);
     return s;
 }
 
-std::string SettingsFilePath() {
-    return InFolder("XDG_CONFIG_HOME", HomeDir() + "/.config", "koltpinger.ini");
-}
+std::string SettingsFilePath() { return InFolder("XDG_CONFIG_HOME", "/.config", "koltpinger.ini"); }
 
-std::string EventLogPath() {
-    return InFolder("XDG_STATE_HOME", HomeDir() + "/.local/state", "KoltPinger.log");
-}
-
-bool ReplaceWholeFile(const std::string& source, const std::string& target) {
-    // The data must be on disk before the rename makes it the file.
-    const int fd = ::open(source.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    return std::rename(source.c_str(), target.c_str()) == 0;
-}
+std::string EventLogPath() { return InFolder("XDG_STATE_HOME", "/.local/state", "KoltPinger.log"); }
 
 }  // namespace kolt::platform

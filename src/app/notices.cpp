@@ -1,0 +1,39 @@
+#include "app/notices.h"
+
+namespace kolt {
+
+void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text) {
+    const auto bit = 1u << static_cast<unsigned>(kind);
+    if ((ctx.state.noticesGiven & bit) != 0) return;
+    ctx.state.noticesGiven |= bit;
+    ctx.state.pendingNotices.push_back(text);
+}
+
+void ShowNotices(Context& ctx) {
+    auto& pending = ctx.state.pendingNotices;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) ctx.view.PrependMessageLine(*it);
+    pending.clear();
+}
+
+// Each notice in short lines, the path on one of its own, so that nothing
+// of it is cut at the box's edge.
+std::string SettingsUnreadableText(const std::string& path, const std::string& reason) {
+    return "The settings file could not be read:\r\n" + path + "\r\n(" + reason +
+           ")\r\nIt is left as it is; the name " + kDefaultName + " is used.";
+}
+
+std::string SettingsNotSavedText(const std::string& path, const std::string& reason) {
+    return "The settings file could not be saved:\r\n" + path + "\r\n(" + reason +
+           ")\r\nThe name is kept for this run only.";
+}
+
+std::string NoHomeFolderText() {
+    return "There is no home folder: the settings are kept in memory only.";
+}
+
+std::string LogNotOpenedText(const std::string& path, const std::string& reason) {
+    return "The event log could not be opened:\r\n" + (path.empty() ? std::string() : path + "\r\n") + "(" +
+           reason + ")\r\nNo events are logged.";
+}
+
+}  // namespace kolt
