@@ -46,6 +46,11 @@ public:
     // A later copy asked for the window.
     void BringToFront();
 
+    // Frees the secondary windows closed meanwhile. Called from the
+    // outermost message loop only, where none of their handlers can still
+    // be running below.
+    void DropClosedWindows() { closed_.clear(); }
+
     // MainView
     void SetStatusColour(Rgb colour) override;
     void SetMessageText(const std::string& text) override;

@@ -135,7 +135,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     // The process lives as long as the main window: its end posts the quit
     // message, which every loop of ours heeds.
-    while (PumpPending()) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    while (PumpPending()) {
+        mainWindow.DropClosedWindows();
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
     SetKeyFilter({});
     if (smallIcon != nullptr) DestroyIcon(smallIcon);
     return 0;

@@ -1,5 +1,7 @@
-// Windows: the program's classic file places (or a folder of its own where
-// those cannot be written), Win32 time and locale.
+// Windows: the settings file and the log at the places the README's table
+// of files gives users to look for (c:\koltpinger.ini, c:\KoltPinger.log,
+// or a folder of the program's own where those cannot be written); Win32
+// time and locale.
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
