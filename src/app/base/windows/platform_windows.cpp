@@ -6,6 +6,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,20 @@
 
 namespace kolt::platform {
 
+// The system's time zone, as the clock in the taskbar shows it. The C
+// run-time's localtime would follow a TZ variable in the environment
+// instead, which Windows itself ignores and which holds zone names the
+// run-time cannot read (wine passes the Linux one through: "Europe/Paris").
 LocalDateTime LocalTimeOf(Seconds t) {
-    const std::time_t tt = static_cast<std::time_t>(t);
-    std::tm tm{};
-    localtime_s(&tm, &tt);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    constexpr std::int64_t kUnixEpochIn100ns = 116444736000000000LL;
+    const std::uint64_t ticks = static_cast<std::uint64_t>(t * 10'000'000LL + kUnixEpochIn100ns);
+    FILETIME utc{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utcTime{};
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&utc, &utcTime) || !SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local)) {
+        return {};
+    }
+    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
 namespace {
