@@ -18,13 +18,13 @@ run_packages=(
 
 # Everything the tests need on top of that: GoogleTest, a virtual desktop
 # with a tray, network namespaces, the package tools, and mingw-w64 with
-# wine for the Windows build of the logic.
+# wine and NSIS for the Windows program, its installer and their tests.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick jwm trayer
   iproute2 iptables iputils-ping procps python3
   dpkg-dev file desktop-file-utils
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix wine64 nsis
 )
 
 case $purpose in

@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Cross-compiles the logic and its tests for Windows with mingw-w64 and runs
-# them under wine: the logic must stay free of anything Linux-only.
+# The Windows side of the test command: builds the program, its installer
+# and the logic tests with mingw-w64 (scripts/build-windows.sh), then runs
+# under wine the logic tests with the Windows backends (in namespaces of
+# their own, as root) and the installed program end to end on a virtual
+# desktop. Screenshots go to <build dir>/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${WINDOWS_BUILD_DIR:-build-windows}
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-    echo "SKIP: mingw-w64 is not installed"
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v makensis >/dev/null; then
+    echo "SKIP: mingw-w64 or NSIS is not installed"
     exit 0
 fi
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DKOLT_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+source tests/scripts/windows/wine.sh
+# One prefix for every test to copy, made while the compiler works: making
+# one takes ~20 s.
+template=""
+if have_wine; then
+    template=$(mktemp -d "${TMPDIR:-/tmp}/kolt-wine-template-XXXXXX")
+    trap 'WINEPREFIX=$template/prefix wine_stop; rm -rf "$template"' EXIT
+    (wine_prefix "$template" && wine_stop) >"$template.log" 2>&1 &
+    template_maker=$!
+fi
+scripts/build-windows.sh "$build_dir"
 cmake --build "$build_dir" --parallel "$(nproc)" --target kolt_logic_tests
-if ! command -v wine64 >/dev/null && [[ ! -x /usr/lib/wine/wine64 ]]; then
+if [[ -z $template ]]; then
     echo "SKIP: wine is not installed; built only"
     exit 0
 fi
-export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$PWD/$build_dir/wineprefix}
+wait "$template_maker" || { cat "$template.log"; rm -f "$template.log"; exit 1; }
+rm -f "$template.log"
+export KOLT_WINE_TEMPLATE=$template/prefix
 ctest --test-dir "$build_dir" --output-on-failure --timeout 600

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "app/base/context.h"
+#include "app/main_window_layout.h"
 
 namespace kolt {
 
-inline constexpr int kMainWidthTwips = 8295;
-inline constexpr int kMainHeightTwips = 3840;
+inline constexpr int kMainWidthTwips = kMainWindowLayout.width;
+inline constexpr int kMainHeightTwips = kMainWindowLayout.height;
 
 // "Orvenna's Ruduzo" padded to 40 characters, then one of the maker's two
 // sites, drawn with even odds.

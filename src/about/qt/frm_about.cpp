@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <utility>
 
+#include "about/about_box_layout.h"
 #include "about/about_texts.h"
 #include "about/qt/link_label.h"
 #include "about/sys_info.h"
@@ -24,16 +25,11 @@ namespace kolt {
 
 namespace {
 
-const QColor kLinkBlue(0, 0, 255);
-const QColor kPressedRed(255, 0, 0);
-const QColor kReleasedBlue(0, 128, 255);
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    return label;
-}
+const QColor kLinkBlue = ToQColor(frm_about::kLinkBlue);
+const QColor kPressedRed = ToQColor(frm_about::kPressedRed);
+const QColor kReleasedBlue = ToQColor(frm_about::kReleasedBlue);
 
 // The stored texts break lines the old way; Qt wants LF.
 QString ForDisplay(const std::string& text) {
@@ -60,59 +56,42 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     EnsureResourcesLoaded();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(kAboutCaption));
+    const layout::Window& table = kAboutBoxLayout;
+    setWindowTitle(QtText(table.caption));
     setWindowIcon(QIcon(QStringLiteral(":/icons/koltpinger-32.png")));
-    setFixedSize(TwipsToPixels(5130), TwipsToPixels(5865));
+    setFixedSize(TwipsToPixels(table.width), TwipsToPixels(table.height));
 
     // Created in tab order: the OK button comes first.
-    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setFont(ArialFont(9.75));
-    cmdOK_->setDefault(true);
-    PlaceTwips(cmdOK_, 2685, 5385, 1260, 345);
+    cmdOK_ = new QPushButton(QtText(Spec(table, "cmdOK").caption), this);
+    ApplySpec(cmdOK_, Spec(table, "cmdOK"));
+    cmdOK_->setDefault(Spec(table, "cmdOK").isDefault);
 
-    auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setFont(ArialFont(8.25));
+    auto* cmdSysInfo = new QPushButton(QtText(Spec(table, "cmdSysInfo").caption), this);
+    ApplySpec(cmdSysInfo, Spec(table, "cmdSysInfo"));
     // Enter belongs to OK wherever the focus is.
     cmdSysInfo->setAutoDefault(false);
-    PlaceTwips(cmdSysInfo, 1080, 5400, 1245, 345);
 
     auto* picIcon = new LinkLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
+    ApplySpec(picIcon, Spec(table, "picIcon"));
     picIcon->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
-    picIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceTwips(picIcon, 0, 0, 945, 855);
 
-    QPalette black = palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-
-    QLabel* lblTitle = MakeLabel(this, "lblTitle", QString::fromUtf8(kAboutTitle), ArialFont(9.75));
-    lblTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    for (const char* name : {"lblTitle", "lblVersion", "Label1", "lblDescription", "lblDiscl"}) {
+        auto* label = new QLabel(QtText(Spec(table, name).caption), this);
+        ApplySpec(label, Spec(table, name));
+    }
+    findChild<QLabel*>(QStringLiteral("lblDescription"))->setText(ForDisplay(CommandSummary()));
     // The title's box lies over most of the logo; clicks go through it, so
     // the whole logo answers them.
-    lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lblTitle->setPalette(black);
-    PlaceTwips(lblTitle, 90, 240, 5085, 480);
-
-    QLabel* lblVersion = MakeLabel(this, "lblVersion", QString::fromUtf8(kAboutVersion), ArialFont(9.75));
-    lblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    PlaceTwips(lblVersion, 120, 960, 4965, 945);
+    findChild<QLabel*>(QStringLiteral("lblTitle"))->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     lblURLs01_ = new LinkLabel(this);
-    lblURLs01_->setObjectName(QStringLiteral("lblURLs01"));
     lblURLs01_->setText(QString::fromUtf8(kMakerSite));
-    lblURLs01_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    PlaceTwips(lblURLs01_, 360, 1920, 2055, 255);
-
+    ApplySpec(lblURLs01_, Spec(table, "lblURLs01"));
     lblURLs02_ = new LinkLabel(this);
-    lblURLs02_->setObjectName(QStringLiteral("lblURLs02"));
     lblURLs02_->setText(QString::fromUtf8(kMakerSecondSite));
-    lblURLs02_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceTwips(lblURLs02_, 2760, 1920, 1935, 255);
+    ApplySpec(lblURLs02_, Spec(table, "lblURLs02"));
 
     for (LinkLabel* link : {lblURLs01_, lblURLs02_}) {
-        link->setFont(ArialFont(8.25, {.underline = true}));
         link->SetTextColour(kLinkBlue);
         link->setCursor(Qt::PointingHandCursor);
         connect(link, &LinkLabel::pressed, this, [link] { link->SetTextColour(kPressedRed); });
@@ -124,25 +103,14 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     // The logo is a second way to the second site.
     connect(picIcon, &LinkLabel::clicked, this, [this] { FollowLink(kMakerSecondSite); });
 
-    PlaceTwips(MakeLabel(this, "Label1", QStringLiteral("Description:"), ArialFont(8.25, {.underline = true})), 120, 2280, 1455, 255);
-
-    QLabel* lblDescription = MakeLabel(this, "lblDescription", ForDisplay(CommandSummary()), ArialFont(8.25));
-    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDescription->setPalette(black);
-    PlaceTwips(lblDescription, 240, 2640, 4605, 1050);
-
-    PlaceTwips(MakeLabel(this, "lblDiscl", QStringLiteral("Disclaimer:"), ArialFont(8.25, {.underline = true})), 120, 3840, 975, 255);
-
     lblDisclaimer_ = new QPlainTextEdit(this);
-    lblDisclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
+    ApplySpec(lblDisclaimer_, Spec(table, "lblDisclaimer"));
     lblDisclaimer_->setReadOnly(true);
     lblDisclaimer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lblDisclaimer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lblDisclaimer_->setPlainText(ForDisplay(DisclaimerText()));
-    PlaceTwips(lblDisclaimer_, 120, 4080, 4815, 1125);
 
-    setTabOrder(cmdOK_, cmdSysInfo);
-    setTabOrder(cmdSysInfo, lblDisclaimer_);
+    ApplyTabOrder(this, table);
 
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdSysInfo, &QPushButton::clicked, this, &FrmAbout::StartSysInfo);

@@ -61,11 +61,11 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     // One icon for the window and the tray: each icon holds every size decoded.
     const QIcon icon = ApplicationIcon();
     setWindowIcon(icon);
-    setFont(ArialFont(9.75));
+    setFont(FontOf(kMainWindowLayout.font));
     BuildControls();
     BuildMenus();
     tray_ = new QSystemTrayIcon(icon, this);
-    tray_->setToolTip(QStringLiteral("Pinging"));
+    tray_->setToolTip(QtText(kTrayTip));
     tray_->setContextMenu(popup_);
     RefreshCaption();
     new OuterSizeKeeper(this, [this] {
@@ -79,62 +79,68 @@ void Form1::BuildControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     central->setAutoFillBackground(true);
+    const layout::Window& table = kMainWindowLayout;
+    const auto caption = [&table](std::string_view name) { return QtText(Spec(table, name).caption); };
 
     ctlPinged_ = new PingedBox(central);
-    PlaceTwips(ctlPinged_, 15, 0, 8145, 2655);
-
-    btnStart_ = new QPushButton(QStringLiteral("&Start"), central);
-    PlaceTwips(btnStart_, 120, 2760, 735, 375);
+    btnStart_ = new QPushButton(caption("btnStart"), central);
     connect(btnStart_, &QPushButton::clicked, this, &Form1::btnStart_Click);
-
-    btnExit_ = new QPushButton(QStringLiteral("E&XIT"), central);
-    PlaceTwips(btnExit_, 7440, 2760, 735, 375);
+    btnExit_ = new QPushButton(caption("btnExit"), central);
     connect(btnExit_, &QPushButton::clicked, this, &Form1::btnExit_Click);
+    ctlLoggingYN_ = new QCheckBox(caption("ctlLoggingYN"), central);
+    lblHumanName_ = new QLabel(caption("lblHumanName"), central);
+    ctlHumanName_ = new QLineEdit(caption("ctlHumanName"), central);
 
-    ctlLoggingYN_ = new QCheckBox(QStringLiteral("Log Events?"), central);
-    PlaceTwips(ctlLoggingYN_, 1800, 2820, 1455, 255);
-    ctlLoggingYN_->setToolTip(QStringLiteral("Checked = Yes"));
-
-    lblHumanName_ = new QLabel(QStringLiteral("Your Name:"), central);
-    PlaceTwips(lblHumanName_, 3480, 2820, 1335, 255);
-    lblHumanName_->setFont(ArialFont(9.75, {.bold = true}));
-
-    ctlHumanName_ = new QLineEdit(QString::fromLatin1(kDefaultName), central);
-    PlaceTwips(ctlHumanName_, 4920, 2820, 1815, 315);
-    ctlHumanName_->setFont(ArialFont(8.25));
-    ctlHumanName_->setToolTip(QStringLiteral("Will only be in the above status window"));
-
-    setTabOrder(ctlPinged_, btnStart_);
-    setTabOrder(btnStart_, btnExit_);
-    setTabOrder(btnExit_, ctlLoggingYN_);
-    setTabOrder(ctlLoggingYN_, ctlHumanName_);
+    ApplySpec(ctlPinged_, Spec(table, "ctlPinged"));
+    ApplySpec(btnStart_, Spec(table, "btnStart"));
+    ApplySpec(btnExit_, Spec(table, "btnExit"));
+    ApplySpec(ctlLoggingYN_, Spec(table, "ctlLoggingYN"));
+    ApplySpec(lblHumanName_, Spec(table, "lblHumanName"));
+    ApplySpec(ctlHumanName_, Spec(table, "ctlHumanName"));
+    ApplyTabOrder(this, table);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &Form1::OpenHelp);
 }
 
+void Form1::AddMenuItems(QMenu* menu, const Menu& source) {
+    for (const MenuItem& item : source.items) {
+        QAction* action = nullptr;
+        switch (item.command) {
+            case MenuCommand::Start:
+                action = menu->addAction(QtText(item.caption), this, &Form1::btnStart_Click);
+                mnustart_ = action;  // follows the Start button's enabled state
+                break;
+            case MenuCommand::Exit: action = menu->addAction(QtText(item.caption), this, &Form1::btnExit_Click); break;
+            case MenuCommand::StatusModal:
+                action = menu->addAction(QtText(item.caption), this, &Form1::mnuStatus_Click);
+                break;
+            case MenuCommand::Help: action = menu->addAction(QtText(item.caption), this, &Form1::OpenHelp); break;
+            case MenuCommand::About: action = menu->addAction(QtText(item.caption), this, &Form1::mnuabout_Click); break;
+            case MenuCommand::StatusModeless:
+                action = menu->addAction(QtText(item.caption), this, &Form1::mnupopstatus_Click);
+                break;
+            case MenuCommand::Restore:
+                action = menu->addAction(QtText(item.caption), this, &Form1::mnupoprestore_Click);
+                break;
+            case MenuCommand::EndNow:
+                action = menu->addAction(QtText(item.caption), this, &Form1::mnupopend_Click);
+                break;
+            case MenuCommand::Separator: action = menu->addSeparator(); break;
+        }
+        action->setObjectName(QtText(item.name));
+    }
+}
+
 void Form1::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnufile"));
-    mnustart_ = file->addAction(QStringLiteral("&Start"), this, &Form1::btnStart_Click);
-    mnustart_->setObjectName("mnustart");
-    file->addAction(QStringLiteral("E&XIT"), this, &Form1::btnExit_Click)->setObjectName("mnuexit");
-
-    QMenu* status = menuBar()->addMenu(QStringLiteral("S&Tatus"));
-    status->setObjectName(QStringLiteral("mnuStatus"));
-    status->addAction(QStringLiteral("S&Tatus"), this, &Form1::mnuStatus_Click)->setObjectName("mnuStatus2");
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuhelp"));
-    help->addAction(QStringLiteral("Hel&P"), this, &Form1::OpenHelp)->setObjectName("mnuhelp2");
-    help->addAction(QStringLiteral("&About"), this, &Form1::mnuabout_Click)->setObjectName("mnuabout");
-
-    popup_ = new QMenu(QStringLiteral("PopUp"), this);
-    popup_->setObjectName(QStringLiteral("mnuPopUp"));
-    popup_->addAction(QStringLiteral("S&Tatus"), this, &Form1::mnupopstatus_Click)->setObjectName("mnupopstatus");
-    popup_->addAction(QStringLiteral("&Restore"), this, &Form1::mnupoprestore_Click)->setObjectName("mnupoprestore");
-    popup_->addSeparator()->setObjectName(QStringLiteral("mnunothing"));
-    popup_->addAction(QStringLiteral("E&xit"), this, &Form1::mnupopend_Click)->setObjectName("mnupopend");
+    for (const Menu& source : kMainMenuBar) {
+        QMenu* menu = menuBar()->addMenu(QtText(source.caption));
+        menu->setObjectName(QtText(source.name));
+        AddMenuItems(menu, source);
+    }
+    popup_ = new QMenu(QtText(kTrayPopUp.caption), this);
+    popup_->setObjectName(QtText(kTrayPopUp.name));
+    AddMenuItems(popup_, kTrayPopUp);
 }
 
 void Form1::Form_Load() {

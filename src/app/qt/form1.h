@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "app/base/context.h"
+#include "app/main_window_layout.h"
 
 class QAction;
 class QCheckBox;
@@ -105,6 +106,7 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void AddMenuItems(QMenu* menu, const Menu& source);
     void RefreshCaption();
     void Form_Resize();
     void SetOuterSize(int widthPx, int heightPx);

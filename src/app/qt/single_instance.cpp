@@ -1,6 +1,5 @@
 #include "app/qt/single_instance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -10,12 +9,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#endif
 
 namespace kolt {
 
@@ -29,7 +26,6 @@ constexpr int kPlacesToTry = 9;
 const QString kSocketName = QStringLiteral("kolt-ruduzo.socket");
 const QString kLockName = QStringLiteral("kolt-ruduzo.lock");
 
-#ifdef Q_OS_UNIX
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 // A real folder (not a link) of this user that nobody else may enter.
@@ -92,15 +88,6 @@ bool Exists(const QString& path) {
     struct stat st {};
     return lstat(Native(path).constData(), &st) == 0;
 }
-#else
-enum class Place { Ours, Unusable };
-Place MakePrivateFolder(const QString& path) { return QDir().mkpath(path) ? Place::Ours : Place::Unusable; }
-QString ChooseFolder(const QString& requested) {
-    return MakePrivateFolder(requested) == Place::Ours ? requested : QString();
-}
-bool IsSocketOfOurs(const QString&, quint64* = nullptr) { return true; }
-bool Exists(const QString&) { return true; }
-#endif
 
 }  // namespace
 
@@ -110,27 +97,16 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::DefaultFolder() {
-#ifdef Q_OS_WIN
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/KoltRuduzo");
-#else
     // Not Qt's runtime location: without a usable $XDG_RUNTIME_DIR it
     // falls back to a name in /tmp, which another user could take first.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && IsPrivateFolderOfOurs(runtime)) return runtime + QStringLiteral("/kolt-ruduzo");
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            QStringLiteral("/kolt-ruduzo");
-#endif
 }
 
 QString SingleInstance::ServerName() const {
-#ifdef Q_OS_WIN
-    // Pipe names are machine-wide: make it the user's by the home folder.
-    const QByteArray home = QDir::homePath().toLower().toUtf8();
-    return QStringLiteral("KoltRuduzo-") +
-           QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(32));
-#else
     return folder_ + QLatin1Char('/') + kSocketName;
-#endif
 }
 
 bool SingleInstance::BecomePrimary() {

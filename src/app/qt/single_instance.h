@@ -12,7 +12,7 @@ class QTimer;
 
 namespace kolt {
 
-// The channel between copies is a local socket (a named pipe on Windows)
+// The channel between copies is a local socket
 // that only this user can reach: it lives in a folder of the user's own
 // with no access for anyone else, and its name is never built from $USER,
 // which may be unset.
@@ -43,16 +43,14 @@ public:
     // all.
     bool BecomePrimary();
 
-    // Unix: $XDG_RUNTIME_DIR/kolt-ruduzo when that folder is the user's own
+    // $XDG_RUNTIME_DIR/kolt-ruduzo when that folder is the user's own
     // and closed to others, else kolt-ruduzo in the user's cache folder.
-    // Windows: KoltRuduzo in the user's local application data.
     static QString DefaultFolder();
 
     // The folder in use: the one asked for, or (Unix) the next private
     // place after it ("<folder>-2", "-3", ...) when another user owns it.
     const QString& folder() const { return folder_; }
-    // The socket path (Unix) or pipe name (Windows, per user by a hash of
-    // the home folder).
+    // The socket's path.
     QString ServerName() const;
     // Connections from later copies held right now.
     int peersHeld() const { return int(peers_.size()); }

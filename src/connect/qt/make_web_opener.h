@@ -7,7 +7,8 @@
 
 namespace kolt {
 
-// WinINet on Windows, Qt Network elsewhere; either waits at most
+// Qt Network on the desktops the Qt windows serve (the Windows program has
+// its own windows and asks WinINet, see app/win32/main.cpp); waits at most
 // `timeoutMs` (cut to 30 s) with the window handling its events meanwhile.
 std::unique_ptr<WebOpener> MakeWebOpener(int timeoutMs = kWebOpenDefaultTimeoutMs);
 

@@ -12,15 +12,13 @@
 #include "app/base/twips.h"
 #include "app/base/qt/outer_size.h"
 #include "status/qt/status_grid.h"
+#include "status/grid_ops.h"
 #include "status/status_tally.h"
+#include "status/status_window_layout.h"
 
 namespace kolt {
 
 namespace {
-
-constexpr Rgb kRowColour{55, 155, 200};
-constexpr Rgb kAnsweredColour{0, 250, 0};
-constexpr Rgb kLineColour{0, 0, 0};
 
 // Below the last control the window keeps the gap the grid leaves above
 // its button.
@@ -49,29 +47,27 @@ QString GeneralDateFormat(const QLocale& locale) {
 
 FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     : QDialog(parent),
-      lblStarted_(new QLabel(QStringLiteral("Started:"), this)),
+      lblStarted_(new QLabel(this)),
       ctlStarted_(new QLineEdit(this)),
       ctlGrid_(new StatusGrid(this)),
-      btnExit_(new QPushButton(QStringLiteral("&BACK"), this)) {
+      btnExit_(new QPushButton(this)) {
+    const layout::Window& table = kStatusWindowLayout;
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromUtf8(kStatusCaption));
-    setFont(ArialFont(9.75));
+    setWindowTitle(QtText(table.caption));
+    setFont(FontOf(table.font));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    lblStarted_->setObjectName(QStringLiteral("lblStarted"));
-    ctlStarted_->setObjectName(QStringLiteral("ctlStarted"));
-    ctlGrid_->widget()->setObjectName(QStringLiteral("ctlGrid"));
-    ctlGrid_->widget()->setFont(ArialFont(8.25));
-    btnExit_->setObjectName(QStringLiteral("btnExit"));
+    lblStarted_->setText(QtText(Spec(table, "lblStarted").caption));
+    btnExit_->setText(QtText(Spec(table, "btnExit").caption));
+    ApplySpec(lblStarted_, Spec(table, "lblStarted"));
+    ApplySpec(ctlStarted_, Spec(table, "ctlStarted"));
+    ApplySpec(ctlGrid_->widget(), Spec(table, "ctlGrid"));
+    ApplySpec(btnExit_, Spec(table, "btnExit"));
+    ApplyTabOrder(this, table);
     ctlStarted_->setReadOnly(true);
-
-    PlaceTwips(lblStarted_, 340, 0, 735, 255);
-    PlaceTwips(ctlStarted_, 1080, 0, 2295, 345);
-    PlaceTwips(ctlGrid_->widget(), 120, 360, 3495, 735);
-    PlaceTwips(btnExit_, 1800, 1680, 1215, 375);
     // Designed inside width, and the outer height the load step chooses.
-    outerTwips_ = QSize(0, 2130);
-    insideWidthTwips_ = 4770;
+    outerTwips_ = QSize(0, table.height);
+    insideWidthTwips_ = table.width;
     new OuterSizeKeeper(this, [this] { ApplySize(); });
     ApplySize();
 
@@ -89,50 +85,21 @@ void FrmStatus::FormLoad(AppState& state) {
     }
 
     const int n = TallyRowsInUse(state);
-    if (n <= 0) {
-        ShowEmptyLayout();
+    const StatusWindowPlan plan = PlanStatusWindow(n);
+    if (plan.empty) {
+        ShowEmptyLayout(plan);
         return;
     }
 
     StatusGrid& grid = *ctlGrid_;
-    grid.SetRows(n + 1);
-    grid.SetCols(3);
-    grid.SetFixedCols(2);
-    grid.SetFixedRows(n);
-    grid.SetColWidth(0, 2750);
-    grid.SetColWidth(1, 800);
-    grid.SetColWidth(2, 720);
-    grid.SetWidth(4400);
-    grid.SetLeft(215);
-    grid.SetFlatLook();
-
-    SortTallyByCount(state);
-
-    const std::vector<StatusRow> rows = StatusRows(state, QLocale::system().decimalPoint().toStdString());
-    for (int i = 0; i < n; ++i) {
-        const StatusRow& row = rows[static_cast<std::size_t>(i)];
-        grid.SetRowHeight(i, 250);
-        const QString texts[3] = {QString::fromStdString(row.kind), QString::fromStdString(row.count),
-                                  QString::fromStdString(row.share)};
-        for (int col = 0; col < 3; ++col) {
-            grid.SetCurrentCell(i, col);
-            grid.SetCellAlignment(Qt::AlignRight | Qt::AlignTop);
-            grid.SetCellText(texts[col]);
-            grid.SetCellBackground(row.answered ? kAnsweredColour : kRowColour);
-            grid.SetCellBold(row.answered);
-        }
-    }
-
-    const StatusLayout layout = StatusLayoutFor(n);
-    outerTwips_.setHeight(layout.windowHeight);
-    btnExit_->move(btnExit_->x(), TwipsToPixels(layout.exitButtonTop));
-
-    grid.SetCurrentCell(n, 0);
-    grid.SetRowHeight(n, 1);
-    grid.SetCellBackground(kLineColour);
+    FillStatusGrid(grid, state, QLocale::system().decimalPoint().toStdString());
+    grid.SetLeft(plan.grid.left);
+    grid.SetWidth(plan.grid.width);
     // Exactly the rows and the closing hairline below them: a pixel less
     // would call up the scroll bar, one more shows white under the line.
     grid.FitHeightToRows();
+    outerTwips_.setHeight(plan.height);
+    PlaceTwips(btnExit_, plan.btnExit);
     ApplySize();
 }
 
@@ -152,7 +119,7 @@ void FrmStatus::ApplySize() {
     if (minimumSize() != inside || maximumSize() != inside) setFixedSize(inside);
 }
 
-void FrmStatus::ShowEmptyLayout() {
+void FrmStatus::ShowEmptyLayout(const StatusWindowPlan& plan) {
     StatusGrid& grid = *ctlGrid_;
     grid.SetVisible(false);
     grid.SetRows(1);
@@ -163,12 +130,12 @@ void FrmStatus::ShowEmptyLayout() {
     ctlStarted_->hide();
     lblStarted_->hide();
     lblStarted_->setText(QString::fromUtf8(kNoPingsYet));
-    lblStarted_->setGeometry(TwipsToPixels(720), lblStarted_->y(), TwipsToPixels(1440), lblStarted_->height());
+    PlaceTwips(lblStarted_, plan.lblStarted);
 
     btnExit_->hide();
-    btnExit_->setGeometry(TwipsToPixels(720), TwipsToPixels(720), TwipsToPixels(1440), btnExit_->height());
+    PlaceTwips(btnExit_, plan.btnExit);
 
-    outerTwips_ = QSize(2800, 1500);
+    outerTwips_ = QSize(plan.width, plan.height);
     insideWidthTwips_ = 0;
 
     lblStarted_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include "app/base/app_state.h"
+#include "status/status_window_layout.h"
 
 class QLabel;
 class QLineEdit;
@@ -36,7 +37,7 @@ public:
 
 private:
     void FormLoad(AppState& state);
-    void ShowEmptyLayout();
+    void ShowEmptyLayout(const StatusWindowPlan& plan);
     // The outer size the layout asks for, grown where the window manager's
     // frame leaves too little room inside for the controls.
     void ApplySize();

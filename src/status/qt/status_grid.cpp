@@ -84,16 +84,19 @@ QTableWidgetItem* StatusGrid::CurrentItem() {
     return item;
 }
 
-void StatusGrid::SetCellText(const QString& text) {
-    if (QTableWidgetItem* item = CurrentItem()) item->setText(text);
+void StatusGrid::SetCellText(const std::string& text) {
+    if (QTableWidgetItem* item = CurrentItem()) item->setText(QString::fromStdString(text));
 }
 
 void StatusGrid::SetCellBackground(Rgb colour) {
     if (QTableWidgetItem* item = CurrentItem()) item->setBackground(QColor(colour.r, colour.g, colour.b));
 }
 
-void StatusGrid::SetCellAlignment(Qt::Alignment alignment) {
-    if (QTableWidgetItem* item = CurrentItem()) item->setTextAlignment(alignment);
+void StatusGrid::SetCellAlignment(CellAlign alignment) {
+    const Qt::Alignment horizontal = alignment == CellAlign::RightTop    ? Qt::AlignRight
+                                     : alignment == CellAlign::CentreTop ? Qt::AlignHCenter
+                                                                         : Qt::AlignLeft;
+    if (QTableWidgetItem* item = CurrentItem()) item->setTextAlignment(horizontal | Qt::AlignTop);
 }
 
 void StatusGrid::SetCellBold(bool bold) {

@@ -5,21 +5,22 @@
 #include <QTableWidget>
 
 #include "app/base/app_state.h"
+#include "status/grid_ops.h"
 
 namespace kolt {
 
-class StatusGrid {
+class StatusGrid final : public GridOps {
 public:
     explicit StatusGrid(QWidget* parent);
 
-    void SetRows(int rows);
-    void SetCols(int cols);
+    void SetRows(int rows) override;
+    void SetCols(int cols) override;
     // Fixed rows and columns can never be selected.
-    void SetFixedRows(int rows);
-    void SetFixedCols(int cols);
+    void SetFixedRows(int rows) override;
+    void SetFixedCols(int cols) override;
 
-    void SetColWidth(int col, int twips);
-    void SetRowHeight(int row, int twips);
+    void SetColWidth(int col, int twips) override;
+    void SetRowHeight(int row, int twips) override;
 
     void SetLeft(int twips);
     void SetWidth(int twips);
@@ -30,13 +31,13 @@ public:
 
     // Flat, no grid lines, selection never highlighted, vertical scroll bar
     // only (shown when the rows need it).
-    void SetFlatLook();
+    void SetFlatLook() override;
 
-    void SetCurrentCell(int row, int col);
-    void SetCellText(const QString& text);
-    void SetCellBackground(Rgb colour);
-    void SetCellAlignment(Qt::Alignment alignment);
-    void SetCellBold(bool bold);
+    void SetCurrentCell(int row, int col) override;
+    void SetCellText(const std::string& text) override;
+    void SetCellBackground(Rgb colour) override;
+    void SetCellAlignment(CellAlign alignment) override;
+    void SetCellBold(bool bold) override;
 
     QTableWidget* widget() const { return table_; }
 

@@ -1,0 +1,106 @@
+// The main window Form1: its controls and menus as data.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "app/base/window_layout.h"
+
+namespace kolt {
+
+namespace form1 {
+
+inline constexpr std::array<layout::Control, 6> kControls{{
+    {.name = "ctlPinged", .kind = layout::Kind::MessageBox, .caption = "",
+     .rect = {15, 0, 8145, 2655}, .tab = 0},
+    {.name = "btnStart", .kind = layout::Kind::Button, .caption = "&Start",
+     .rect = {120, 2760, 735, 375}, .tab = 1},
+    {.name = "btnExit", .kind = layout::Kind::Button, .caption = "E&XIT",
+     .rect = {7440, 2760, 735, 375}, .tab = 2},
+    {.name = "ctlLoggingYN", .kind = layout::Kind::CheckBox, .caption = "Log Events?",
+     .rect = {1800, 2820, 1455, 255}, .tooltip = "Checked = Yes", .tab = 3, .statusColoured = true},
+    {.name = "lblHumanName", .kind = layout::Kind::Label, .caption = "Your Name:",
+     .rect = {3480, 2820, 1335, 255}, .font = layout::Arial(9.75, true), .tab = 4, .statusColoured = true},
+    {.name = "ctlHumanName", .kind = layout::Kind::TextBox, .caption = "CLYDE",
+     .rect = {4920, 2820, 1815, 315}, .font = layout::Arial(8.25),
+     .tooltip = "Will only be in the above status window", .tab = 5},
+}};
+
+}  // namespace form1
+
+// The window is 8295 x 3840 twips, frame, title and menu bar included; its
+// background is the status colour. Its caption is drawn afresh (CaptionText).
+inline constexpr layout::Window kMainWindowLayout{
+    .name = "Form1",
+    .caption = "",
+    .width = 8295,
+    .height = 3840,
+    .outerSize = true,
+    .font = layout::Arial(9.75),
+    .controls = form1::kControls,
+};
+
+// Labels hold their place in the tab order but never take the focus; the
+// focus goes on to the next control.
+
+// What a menu item does; each front end binds these to its handlers.
+enum class MenuCommand {
+    Start,          // mnustart: the Start button's work
+    Exit,           // mnuexit: "Bye", then unload
+    StatusModal,    // mnuStatus2: the status window, modal
+    Help,           // mnuhelp2: the help page
+    About,          // mnuabout: the About box, modal
+    StatusModeless, // mnupopstatus: the status window, not modal
+    Restore,        // mnupoprestore: icon away, window back
+    EndNow,         // mnupopend: unload at once, no farewell
+    Separator,      // mnunothing
+};
+
+struct MenuItem {
+    std::string_view name;
+    std::string_view caption;
+    MenuCommand command;
+};
+
+struct Menu {
+    std::string_view name;
+    std::string_view caption;
+    std::span<const MenuItem> items;
+};
+
+namespace form1 {
+inline constexpr std::array<MenuItem, 2> kFileItems{{
+    {"mnustart", "&Start", MenuCommand::Start},
+    {"mnuexit", "E&XIT", MenuCommand::Exit},
+}};
+inline constexpr std::array<MenuItem, 1> kStatusItems{{
+    {"mnuStatus2", "S&Tatus", MenuCommand::StatusModal},
+}};
+inline constexpr std::array<MenuItem, 2> kHelpItems{{
+    {"mnuhelp2", "Hel&P", MenuCommand::Help},
+    {"mnuabout", "&About", MenuCommand::About},
+}};
+inline constexpr std::array<MenuItem, 4> kPopUpItems{{
+    {"mnupopstatus", "S&Tatus", MenuCommand::StatusModeless},
+    {"mnupoprestore", "&Restore", MenuCommand::Restore},
+    {"mnunothing", "-", MenuCommand::Separator},
+    {"mnupopend", "E&xit", MenuCommand::EndNow},
+}};
+}  // namespace form1
+
+// The menu bar, left to right.
+inline constexpr std::array<Menu, 3> kMainMenuBar{{
+    {"mnufile", "&File", form1::kFileItems},
+    {"mnuStatus", "S&Tatus", form1::kStatusItems},
+    {"mnuhelp", "&Help", form1::kHelpItems},
+}};
+
+// The tray icon's popup; never shown in the menu bar.
+inline constexpr Menu kTrayPopUp{"mnuPopUp", "PopUp", form1::kPopUpItems};
+
+inline constexpr std::string_view kTrayTip = "Pinging";
+
+// The help page, beside the program or in its data folder.
+inline constexpr std::string_view kHelpPageName = "PingerReadMe.html";
+
+}  // namespace kolt

@@ -1,0 +1,521 @@
+#include "app/win32/form1.h"
+
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "app/base/failure_text.h"
+#include "app/lifecycle.h"
+#include "app/run_loop.h"
+#include "app/base/twips.h"
+#include "app/win32/event_pump.h"
+#include "app/win32/message_box.h"
+#include "app/win32/resource_ids.h"
+#include "app/win32/single_instance.h"
+#include "app/win32/win32_text.h"
+#include "remarks/system_menu.h"
+#include "remarks/win32/system_menu_win32.h"
+
+namespace kolt::win32 {
+
+namespace {
+
+constexpr int kFirstControlId = 1000;
+constexpr int kFirstMenuId = 2000;
+constexpr UINT kTrayMessage = WM_APP + 1;
+
+// A fixed frame with a title, the system menu and a minimize box: the
+// window is never resized by hand, and a maximize snaps back anyway.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+
+// Room kept below and right of the furthest control when a frame, title or
+// menu bar of today takes more than the design allowed for.
+constexpr int kEdgeRoomTwips = 60;
+
+COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+int MenuId(MenuCommand command) { return kFirstMenuId + static_cast<int>(command); }
+
+void AppendItems(HMENU menu, const Menu& source) {
+    for (const MenuItem& item : source.items) {
+        if (item.command == MenuCommand::Separator) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(MenuId(item.command)), Widen(item.caption).c_str());
+        }
+    }
+}
+
+void RegisterClassOnce(HINSTANCE instance, WNDPROC proc, HICON large, HICON small) {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hIcon = large;
+    wc.hIconSm = small;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = nullptr;  // painted in the status colour
+    wc.lpszClassName = Form1::kWindowClass;
+    registered = RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace
+
+Form1::Form1(AppState& state, Services& services, Form1Hooks hooks)
+    : ctx_{state, *this, services}, hooks_(std::move(hooks)) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    iconLarge_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KOLT_IDI_APP), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    iconSmall_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KOLT_IDI_APP), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    RegisterClassOnce(instance, &Form1::WindowProc, iconLarge_, iconSmall_);
+    hwnd_ = CreateWindowExW(kExStyle, kWindowClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr,
+                            BuildMenuBar(), instance, this);
+    popup_ = BuildPopup();
+    controls_.Build(hwnd_, kMainWindowLayout, kFirstControlId);
+    SendMessageW(controls_.Get("ctlPinged"), EM_SETLIMITTEXT, 0, 0);  // beyond the 32 K default
+    SendMessageW(controls_.Get("ctlHumanName"), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(Widen(kDefaultName).c_str()));
+    tray_ = std::make_unique<TrayIcon>(hwnd_, kTrayMessage, iconSmall_, Widen(kTrayTip));
+    AddDialogWindow(hwnd_);
+    RefreshCaption();
+    ApplyOuterSize();
+}
+
+Form1::~Form1() {
+    RemoveDialogWindow(hwnd_);
+    tray_.reset();
+    if (Alive()) DestroyWindow(hwnd_);
+    if (popup_ != nullptr) DestroyMenu(popup_);
+    if (statusBrush_ != nullptr) DeleteObject(statusBrush_);
+    if (messageBrush_ != nullptr) DeleteObject(messageBrush_);
+    if (iconLarge_ != nullptr) DestroyIcon(iconLarge_);
+    if (iconSmall_ != nullptr) DestroyIcon(iconSmall_);
+}
+
+HMENU Form1::BuildMenuBar() {
+    HMENU bar = CreateMenu();
+    for (const Menu& menu : kMainMenuBar) {
+        HMENU items = CreatePopupMenu();
+        AppendItems(items, menu);
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(items), Widen(menu.caption).c_str());
+    }
+    return bar;
+}
+
+HMENU Form1::BuildPopup() {
+    HMENU popup = CreatePopupMenu();
+    AppendItems(popup, kTrayPopUp);
+    return popup;
+}
+
+// --- Load, size and place -------------------------------------------------
+
+void Form1::Form_Load() {
+    ctx_.state.windowNormal = true;
+    try {
+        TrimSystemMenu(hwnd_, kMainWindowTrim);
+        FormLoad(ctx_);
+        ApplyOuterSize();
+        const int dpi = controls_.dpi();
+        const RECT screen = ScreenRect();
+        const SIZE size = OuterSizePx();
+        const Placement at = LoadPlacement(PixelsToTwipsAt(screen.right - screen.left, dpi),
+                                           PixelsToTwipsAt(screen.bottom - screen.top, dpi),
+                                           PixelsToTwipsAt(size.cx, dpi), PixelsToTwipsAt(size.cy, dpi));
+        SetWindowPos(hwnd_, nullptr, screen.left + TwipsToPixelsAt(at.left, dpi),
+                     screen.top + TwipsToPixelsAt(at.top, dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } catch (const std::exception& e) {
+        ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
+    }
+}
+
+void Form1::Show() {
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    UpdateWindow(hwnd_);
+    SetFocus(controls_.Get("ctlPinged"));
+}
+
+SIZE Form1::OuterSizePx() const {
+    const int dpi = controls_.dpi();
+    const layout::TwipsSize extent = layout::ControlsExtent(kMainWindowLayout);
+    const SIZE needed = OuterForClient(extent.width + kEdgeRoomTwips, extent.height + kEdgeRoomTwips, kStyle,
+                                       kExStyle, true, dpi);
+    return {std::max<LONG>(TwipsToPixelsAt(kMainWindowLayout.width, dpi), needed.cx),
+            std::max<LONG>(TwipsToPixelsAt(kMainWindowLayout.height, dpi), needed.cy)};
+}
+
+void Form1::ApplyOuterSize() {
+    const SIZE size = OuterSizePx();
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT Form1::ScreenRect() const {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &info)) return info.rcMonitor;
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void Form1::RefreshCaption() { SetWindowTextW(hwnd_, Widen(CaptionText(ctx_.svc.random)).c_str()); }
+
+// --- MainView -------------------------------------------------------------
+
+void Form1::SetStatusColour(Rgb colour) {
+    statusColour_ = colour;
+    if (statusBrush_ != nullptr) DeleteObject(statusBrush_);
+    statusBrush_ = CreateSolidBrush(ToColorRef(colour));
+    if (Alive()) InvalidateRect(hwnd_, nullptr, TRUE);
+    for (const char* name : {"ctlLoggingYN", "lblHumanName"}) InvalidateRect(controls_.Get(name), nullptr, TRUE);
+}
+
+void Form1::RefreshMessageBox() {
+    HWND box = controls_.Get("ctlPinged");
+    if (!IsWindowVisible(hwnd_)) {
+        // A hidden box need not lay its text out on every ping of a run
+        // that spends its days in the tray; it catches up when shown.
+        messageBoxStale_ = true;
+        return;
+    }
+    messageBoxStale_ = false;
+    SetWindowTextW(box, Widen(lines_.Joined()).c_str());
+}
+
+void Form1::SetMessageText(const std::string& text) {
+    lines_.Set(text);
+    RefreshMessageBox();
+}
+
+void Form1::AppendMessageText(const std::string& text) {
+    lines_.Append(text);
+    RefreshMessageBox();
+}
+
+void Form1::PrependMessageLine(const std::string& line) {
+    const std::size_t dropped = lines_.Prepend(line);
+    if (!IsWindowVisible(hwnd_) || messageBoxStale_) {
+        messageBoxStale_ = true;
+        return;
+    }
+    // Only the new line goes in, and what fell off comes out: the cost does
+    // not grow with the text held.
+    HWND box = controls_.Get("ctlPinged");
+    const std::wstring added = Widen(line) + L"\r\n";
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+    if (dropped > 0) {
+        const LRESULT cut = SendMessageW(box, EM_LINEINDEX, MessageLines::kCapacity, 0);
+        if (cut > 2) {
+            SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(cut - 2), -1);
+            SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        }
+    }
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);  // keep the newest line in view
+}
+
+void Form1::SetMessageBackground(std::optional<Rgb> colour) {
+    messageBackground_ = colour;
+    if (messageBrush_ != nullptr) DeleteObject(messageBrush_);
+    messageBrush_ = colour ? CreateSolidBrush(ToColorRef(*colour)) : nullptr;
+    InvalidateRect(controls_.Get("ctlPinged"), nullptr, TRUE);
+}
+
+bool Form1::MessageBackgroundIsSystem() const { return !messageBackground_.has_value(); }
+
+std::string Form1::NameText() const {
+    HWND box = controls_.Get("ctlHumanName");
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+void Form1::SetNameText(const std::string& text) { SetWindowTextW(controls_.Get("ctlHumanName"), Widen(text).c_str()); }
+
+void Form1::HideNameControls() {
+    ShowWindow(controls_.Get("lblHumanName"), SW_HIDE);
+    ShowWindow(controls_.Get("ctlHumanName"), SW_HIDE);
+}
+
+bool Form1::LoggingChecked() const {
+    return SendMessageW(controls_.Get("ctlLoggingYN"), BM_GETCHECK, 0, 0) != BST_UNCHECKED;
+}
+
+void Form1::LockLoggingChecked() {
+    HWND box = controls_.Get("ctlLoggingYN");
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+    EnableWindow(box, FALSE);
+}
+
+void Form1::SetStartEnabled(bool enabled) {
+    if (Alive()) EnableWindow(controls_.Get("btnStart"), enabled ? TRUE : FALSE);
+}
+
+void Form1::FormActivate() {
+    if (!Alive()) return;
+    RefreshCaption();
+    RemoveTrayIcon();
+    ApplyOuterSize();
+    const int dpi = controls_.dpi();
+    const RECT screen = ScreenRect();
+    RECT frame{};
+    GetWindowRect(hwnd_, &frame);
+    const int left = ActivationLeft(PixelsToTwipsAt(screen.right - screen.left, dpi),
+                                    PixelsToTwipsAt(frame.right - frame.left, dpi));
+    SetWindowPos(hwnd_, nullptr, screen.left + TwipsToPixelsAt(left, dpi), frame.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::ShowMain() {
+    if (!Alive()) return;
+    ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+}
+
+void Form1::HideToTray() {
+    goingToTray_ = true;
+    if (tray_->Add()) {
+        ShowWindow(hwnd_, SW_HIDE);
+    } else {
+        // No notification area to hide in: a minimized window stays in
+        // reach of the taskbar instead of vanishing.
+        ShowWindow(hwnd_, SW_MINIMIZE);
+    }
+    goingToTray_ = false;
+}
+
+void Form1::RemoveTrayIcon() {
+    if (tray_) tray_->Remove();
+}
+
+void Form1::CloseSecondaryWindows() {
+    for (std::unique_ptr<SecondaryWindow>* slot : {&about_, &status_}) {
+        if (*slot) {
+            (*slot)->Close();
+            closed_.push_back(std::move(*slot));
+        }
+    }
+}
+
+int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
+    return win32::ShowMessageBox(Alive() ? hwnd_ : nullptr, text, caption, flags);
+}
+
+void Form1::ProcessEvents() { PumpPending(); }
+
+void Form1::WaitUntil(Seconds deadline) {
+    const Clock& clock = ctx_.svc.clock;
+    PumpUntil(deadline * 1000, [&clock] { return clock.nowMs(); }, [this] { return ctx_.state.unloading; });
+}
+
+void Form1::EndProcess() {
+    RemoveTrayIcon();
+    CloseSecondaryWindows();
+    if (Alive()) {
+        ShowWindow(hwnd_, SW_HIDE);
+        DestroyWindow(hwnd_);  // posts the quit message
+    }
+}
+
+void Form1::BringToFront() {
+    if (!Alive() || ctx_.state.unloading) return;
+    ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    // A window that was already the active one (it owned the tray popup)
+    // gets no new activation, so its effects are brought about here.
+    FormActivate();
+}
+
+// --- Commands -------------------------------------------------------------
+
+void Form1::ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
+                          const std::function<std::unique_ptr<SecondaryWindow>(HWND)>& make, bool modal) {
+    if (!make) return;
+    if (slot && !slot->IsOpen()) closed_.push_back(std::move(slot));
+    if (!slot) slot = make(hwnd_);
+    if (!slot || !slot->IsOpen()) return;
+    const HWND window = slot->hwnd();
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    if (modal) RunModal(window, hwnd_);
+}
+
+void Form1::RunMenuCommand(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::Start: kolt::btnStart_Click(ctx_); break;
+        case MenuCommand::Exit: kolt::btnExit_Click(ctx_); break;
+        case MenuCommand::StatusModal: ShowSecondary(status_, hooks_.makeStatusWindow, true); break;
+        case MenuCommand::Help: OpenHelp(); break;
+        case MenuCommand::About: ShowSecondary(about_, hooks_.makeAboutBox, true); break;
+        case MenuCommand::StatusModeless: ShowSecondary(status_, hooks_.makeStatusWindow, false); break;
+        case MenuCommand::Restore:
+            RemoveTrayIcon();
+            ShowMain();
+            break;
+        case MenuCommand::EndNow: Form_Unload(ctx_); break;
+        case MenuCommand::Separator: break;
+    }
+}
+
+void Form1::OnCommand(int id, int notification) {
+    if (id >= kFirstMenuId && id <= MenuId(MenuCommand::Separator)) {
+        RunMenuCommand(static_cast<MenuCommand>(id - kFirstMenuId));
+        return;
+    }
+    if (notification != BN_CLICKED) return;
+    if (id == controls_.IdOf("btnStart")) kolt::btnStart_Click(ctx_);
+    if (id == controls_.IdOf("btnExit")) kolt::btnExit_Click(ctx_);
+}
+
+void Form1::OpenHelp() {
+    wchar_t exe[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring page(exe, n);
+    page = page.substr(0, page.find_last_of(L"\\/") + 1) + Widen(kHelpPageName);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(hwnd_, nullptr, page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32) {
+        ShowMessageBox("The help page " + std::string(kHelpPageName) + " could not be opened.", kAppTitle,
+                       mb::kOk | mb::kIconInformation);
+    }
+}
+
+void Form1::ShowTrayPopup() {
+    POINT at{};
+    GetCursorPos(&at);
+    // The popup closes when the user clicks elsewhere only if our window
+    // is the foreground one, even while hidden.
+    SetForegroundWindow(hwnd_);
+    TrackPopupMenuEx(popup_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, hwnd_, nullptr);
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+}
+
+// --- Window events --------------------------------------------------------
+
+void Form1::Form_Resize(WPARAM kind) {
+    if (kind != SIZE_MINIMIZED && kind != SIZE_MAXIMIZED) return;
+    if (goingToTray_) return;
+    if (ResizeGoesToTray(ctx_.state)) {
+        MinimizeToTray(ctx_);
+        return;
+    }
+    RefreshCaption();
+    // Snap back once the system has finished its own change.
+    PostMessageW(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ctx_.state.windowNormal = true;
+}
+
+LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return self->Handle(msg, wParam, lParam);
+}
+
+LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = hwnd_;  // gone from the member once WM_NCDESTROY has come
+    if (msg == SingleInstance::ComeForwardMessage()) {
+        BringToFront();
+        return 0;
+    }
+    if (msg == TrayIcon::TaskbarCreatedMessage()) {
+        tray_->Restore();
+        return 0;
+    }
+    switch (msg) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case kTrayMessage:
+            // The icon exists only while the window is hidden; a right press
+            // opens the popup, every other mouse message does nothing.
+            if (LOWORD(lParam) == WM_RBUTTONDOWN) ShowTrayPopup();
+            return 0;
+        case WM_ACTIVATE:
+            // A hidden window is made active only to own the tray popup; that
+            // is no return of the window and must not take the icon away.
+            if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(hwnd) && !ctx_.state.unloading) FormActivate();
+            break;
+        case WM_SIZE:
+            Form_Resize(wParam);
+            break;
+        case WM_SHOWWINDOW:
+            if (wParam != FALSE && messageBoxStale_) {
+                messageBoxStale_ = false;
+                SetWindowTextW(controls_.Get("ctlPinged"), Widen(lines_.Joined()).c_str());
+            }
+            break;
+        case WM_PAINT: {
+            ctx_.state.windowNormal = !IsIconic(hwnd_) && !IsZoomed(hwnd_);
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd_, &ps);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client,
+                     statusBrush_ != nullptr ? statusBrush_ : GetSysColorBrush(COLOR_BTNFACE));
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC: {
+            const HWND control = reinterpret_cast<HWND>(lParam);
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            // The read-only message box asks here too.
+            if (control == controls_.Get("ctlPinged")) {
+                if (!messageBackground_) {
+                    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+                }
+                SetBkColor(dc, ToColorRef(*messageBackground_));
+                return reinterpret_cast<LRESULT>(messageBrush_);
+            }
+            const layout::Control* spec = controls_.SpecOf(control);
+            if (spec != nullptr && spec->statusColoured && statusBrush_ != nullptr) {
+                SetBkColor(dc, ToColorRef(statusColour_));
+                SetTextColor(dc, RGB(0, 0, 0));
+                return reinterpret_cast<LRESULT>(statusBrush_);
+            }
+            break;
+        }
+        case WM_DPICHANGED: {
+            controls_.Rescale(HIWORD(wParam));
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            ApplyOuterSize();
+            return 0;
+        }
+        case WM_CLOSE:
+            // The frame offers no Close; one that comes anyway (Alt+F4, the
+            // task manager) ends the program like the tray's Exit.
+            Form_Unload(ctx_);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam != FALSE) Form_Unload(ctx_);
+            return 0;
+        case WM_DESTROY:
+            RemoveDialogWindow(hwnd_);
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            hwnd_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace kolt::win32

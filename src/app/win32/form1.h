@@ -1,0 +1,120 @@
+// The main window on Windows: the message box, Start and Exit, the logging
+// box and the name box, the menu bar, the tray icon and its popup, built
+// from the main window's layout table.
+#pragma once
+
+#include "app/win32/windows_api.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/base/context.h"
+#include "app/main_window_layout.h"
+#include "app/message_lines.h"
+#include "app/win32/secondary_window.h"
+#include "app/win32/tray_icon.h"
+#include "app/win32/win32_layout.h"
+
+namespace kolt::win32 {
+
+struct Form1Hooks {
+    std::function<std::unique_ptr<SecondaryWindow>(HWND owner)> makeStatusWindow;
+    std::function<std::unique_ptr<SecondaryWindow>(HWND owner)> makeAboutBox;
+};
+
+class Form1 final : public MainView {
+public:
+    static constexpr const wchar_t* kWindowClass = L"KoltRuduzoForm1";
+
+    Form1(AppState& state, Services& services, Form1Hooks hooks);
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+    ~Form1() override;
+
+    Context& context() { return ctx_; }
+    HWND hwnd() const { return hwnd_; }
+
+    // The load step: trims the system menu, loads the name, places the
+    // window in the lower right corner. Then shows it.
+    void Form_Load();
+    void Show();
+
+    // The help page in the desktop's viewer.
+    void OpenHelp();
+    // A later copy asked for the window.
+    void BringToFront();
+
+    // Frees the secondary windows closed meanwhile. Called from the
+    // outermost message loop only, where none of their handlers can still
+    // be running below.
+    void DropClosedWindows() { closed_.clear(); }
+
+    // MainView
+    void SetStatusColour(Rgb colour) override;
+    void SetMessageText(const std::string& text) override;
+    void AppendMessageText(const std::string& text) override;
+    void PrependMessageLine(const std::string& line) override;
+    void SetMessageBackground(std::optional<Rgb> colour) override;
+    bool MessageBackgroundIsSystem() const override;
+    std::string NameText() const override;
+    void SetNameText(const std::string& text) override;
+    void HideNameControls() override;
+    bool LoggingChecked() const override;
+    void LockLoggingChecked() override;
+    void SetStartEnabled(bool enabled) override;
+    void FormActivate() override;
+    void ShowMain() override;
+    void HideToTray() override;
+    void RemoveTrayIcon() override;
+    void CloseSecondaryWindows() override;
+    int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
+    void ProcessEvents() override;
+    void WaitUntil(Seconds deadline) override;
+    void EndProcess() override;
+
+    // For tests and screenshots.
+    std::string MessageText() const { return lines_.Joined(); }
+    Rgb StatusColour() const { return statusColour_; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int id, int notification);
+    void RunMenuCommand(MenuCommand command);
+    void ShowTrayPopup();
+    void Form_Resize(WPARAM kind);
+    void RefreshCaption();
+    void ApplyOuterSize();
+    SIZE OuterSizePx() const;
+    RECT ScreenRect() const;
+    void RefreshMessageBox();
+    void ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
+                       const std::function<std::unique_ptr<SecondaryWindow>(HWND)>& make, bool modal);
+    HMENU BuildMenuBar();
+    HMENU BuildPopup();
+    bool Alive() const { return hwnd_ != nullptr && IsWindow(hwnd_); }
+
+    Context ctx_;
+    Form1Hooks hooks_;
+    HWND hwnd_ = nullptr;
+    BuiltWindow controls_;
+    HMENU popup_ = nullptr;
+    HICON iconLarge_ = nullptr;
+    HICON iconSmall_ = nullptr;
+    std::unique_ptr<TrayIcon> tray_;
+    MessageLines lines_;
+    bool messageBoxStale_ = false;
+    Rgb statusColour_{};
+    HBRUSH statusBrush_ = nullptr;
+    std::optional<Rgb> messageBackground_;
+    HBRUSH messageBrush_ = nullptr;
+    bool goingToTray_ = false;
+    std::unique_ptr<SecondaryWindow> status_;
+    std::unique_ptr<SecondaryWindow> about_;
+    // Closed windows whose objects may still be on the stack below us.
+    std::vector<std::unique_ptr<SecondaryWindow>> closed_;
+};
+
+}  // namespace kolt::win32

@@ -1,0 +1,145 @@
+// Kolt Ruduzo on Windows: keeps an idle internet connection from being
+// dropped. Reads the options, keeps to one copy per session and wires the
+// windows to the logic.
+#include "app/win32/windows_api.h"
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "about/win32/frm_about.h"
+#include "app/command_line.h"
+#include "app/base/context.h"
+#include "app/win32/event_pump.h"
+#include "app/win32/form1.h"
+#include "app/win32/resource_ids.h"
+#include "app/win32/single_instance.h"
+#include "app/win32/win32_text.h"
+#include "connect/connection_check.h"
+#include "connect/windows/wininet_opener.h"
+#include "ping/system_probe.h"
+#include "status/win32/frm_status.h"
+
+namespace {
+
+using namespace kolt::win32;
+
+std::vector<std::string> Arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) args.push_back(Narrow(argv[i]));
+        LocalFree(argv);
+    }
+    return args;
+}
+
+// A program with windows has no console of its own: write to whatever
+// started it (a console, a pipe, a file), or show a box when nothing did.
+void Say(const std::string& text, bool isError) {
+    HANDLE out = GetStdHandle(isError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    DWORD written = 0;
+    if (out != nullptr && out != INVALID_HANDLE_VALUE &&
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        return;
+    }
+    MessageBoxW(nullptr, Widen(text).c_str(), Widen(kolt::kAppTitle).c_str(),
+                MB_OK | (isError ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+}
+
+bool IsWindowOfClass(HWND window, const wchar_t* className) {
+    wchar_t name[64] = {};
+    return window != nullptr && GetClassNameW(window, name, 64) > 0 && lstrcmpW(name, className) == 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // Our options are answered before any window exists.
+    const auto parsed = kolt::ParseCommandLine(Arguments());
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        Say("koltpinger: " + *error + "\nTry 'koltpinger --help'.\n", true);
+        return 2;
+    }
+    const auto& commandLine = std::get<kolt::CommandLine>(parsed);
+    if (commandLine.showHelp) {
+        Say(kolt::UsageText(), false);
+        return 0;
+    }
+
+    SingleInstance instanceGuard;
+    if (!instanceGuard.BecomePrimary()) return 0;  // the running copy comes forward
+
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    kolt::AppState state;
+    kolt::SystemClock clock;
+    kolt::TimeSeededRandom random(clock);
+    std::unique_ptr<kolt::IcmpProbe> probe = kolt::MakeSystemProbe();
+    // The window keeps handling its events while a site is asked; the
+    // request is given up once the program is ending.
+    kolt::WinInetOpener web(kolt::WinInetOpener::kDefaultTimeoutMs, [&state] {
+        PumpFor(kolt::kWebOpenEventSliceMs);
+        return !state.unloading && !QuitSeen();
+    });
+    kolt::EventLog log;
+    kolt::Services services{clock,
+                            random,
+                            *probe,
+                            web,
+                            log,
+                            kolt::platform::SettingsFilePath(),
+                            kolt::platform::EventLogPath(),
+                            kolt::platform::LocaleSeparators(),
+                            commandLine.options};
+
+    const auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KOLT_IDI_APP), IMAGE_ICON,
+                                                         GetSystemMetrics(SM_CXSMICON),
+                                                         GetSystemMetrics(SM_CYSMICON), 0));
+    Form1* form = nullptr;
+    Form1Hooks hooks;
+    hooks.makeStatusWindow = [&state, smallIcon](HWND owner) -> std::unique_ptr<SecondaryWindow> {
+        return std::make_unique<FrmStatus>(owner, state, smallIcon);
+    };
+    hooks.makeAboutBox = [&form, &random, smallIcon](HWND owner) -> std::unique_ptr<SecondaryWindow> {
+        AboutActions actions;
+        actions.tryOpenUrl = [&form](const std::string& scheme, const std::string& host) {
+            return kolt::TryOpenUrl(form->context(), scheme, host);
+        };
+        actions.openHelp = [&form] { form->OpenHelp(); };
+        return std::make_unique<FrmAbout>(owner, std::move(actions), random, smallIcon);
+    };
+    Form1 mainWindow(state, services, std::move(hooks));
+    form = &mainWindow;
+
+    // F1 opens the help page from the main window and the About box,
+    // whichever of their controls has the focus.
+    SetKeyFilter([&mainWindow](const MSG& msg) {
+        if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1) return false;
+        const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+        if (root != mainWindow.hwnd() && !IsWindowOfClass(root, FrmAbout::kWindowClass)) return false;
+        mainWindow.OpenHelp();
+        return true;
+    });
+
+    mainWindow.Form_Load();
+    mainWindow.Show();
+    instanceGuard.Publish(mainWindow.hwnd());
+
+    // The process lives as long as the main window: its end posts the quit
+    // message, which every loop of ours heeds.
+    while (PumpPending()) {
+        mainWindow.DropClosedWindows();
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    SetKeyFilter({});
+    if (smallIcon != nullptr) DestroyIcon(smallIcon);
+    return 0;
+}

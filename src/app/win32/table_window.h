@@ -1,0 +1,49 @@
+// A small window of the program's own (the status window, the About box):
+// owned by the main window, a fixed dialog frame, its controls built from
+// its layout table, closed by its own buttons, Enter, Esc or the frame.
+#pragma once
+
+#include "app/win32/windows_api.h"
+
+#include "app/win32/secondary_window.h"
+#include "app/win32/win32_layout.h"
+
+namespace kolt::win32 {
+
+class TableWindow : public SecondaryWindow {
+public:
+    TableWindow(const TableWindow&) = delete;
+    TableWindow& operator=(const TableWindow&) = delete;
+    ~TableWindow() override;
+
+    HWND hwnd() const override { return hwnd_; }
+    void Close() override;
+
+protected:
+    TableWindow() = default;
+
+    // Creates the window (hidden) with the table's controls, its client
+    // area as the table gives it, centred over the owner or the screen.
+    void Create(HWND owner, const layout::Window& table, const wchar_t* windowClass, HICON icon);
+
+    // The client area in twips; the window stays centred where it was.
+    void SetClientSize(int widthTwips, int heightTwips);
+
+    // Returns true when the message is handled (then `result` is returned).
+    virtual bool OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // A click on one of the window's controls (other than IDOK/IDCANCEL).
+    virtual void OnCommand(int id, int notification) = 0;
+
+    BuiltWindow controls_;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void CentreOver(HWND owner);
+
+    HWND hwnd_ = nullptr;
+    HWND owner_ = nullptr;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+};
+
+}  // namespace kolt::win32

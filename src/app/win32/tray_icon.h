@@ -1,0 +1,42 @@
+// The notification-area icon with its tooltip; its mouse messages arrive at
+// the owner window as `callbackMessage`, the mouse message in lParam.
+#pragma once
+
+#include "app/win32/windows_api.h"
+#include <shellapi.h>
+
+#include <string>
+
+namespace kolt::win32 {
+
+class TrayIcon {
+public:
+    TrayIcon(HWND owner, UINT callbackMessage, HICON icon, std::wstring tip);
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+    ~TrayIcon();
+
+    // False when there is no notification area to take the icon.
+    bool Add();
+    // Removing an icon that is not shown does nothing.
+    void Remove();
+    bool shown() const { return shown_; }
+
+    // The taskbar was started again (Explorer restarted) and has forgotten
+    // every icon: put ours back if it was there.
+    void Restore();
+
+    // The message the taskbar broadcasts when it starts.
+    static UINT TaskbarCreatedMessage();
+
+private:
+    NOTIFYICONDATAW Record() const;
+
+    HWND owner_;
+    UINT callbackMessage_;
+    HICON icon_;
+    std::wstring tip_;
+    bool shown_ = false;
+};
+
+}  // namespace kolt::win32

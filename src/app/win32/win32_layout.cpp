@@ -1,0 +1,308 @@
+#include "app/win32/win32_layout.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/base/twips.h"
+#include "app/win32/win32_text.h"
+
+namespace kolt::win32 {
+
+namespace {
+
+// Present from Windows 10 1607 on; looked up so the program still starts on
+// systems without them and falls back to the system-wide density.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+template <typename Fn>
+Fn User32(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+int SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : kBaseDpi;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kBaseDpi;
+}
+
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+DWORD AlignStyle(layout::Align a) {
+    switch (a) {
+        case layout::Align::Centre: return SS_CENTER;
+        case layout::Align::Right: return SS_RIGHT;
+        default: return SS_LEFT;
+    }
+}
+
+ControlClass ClassFor(const layout::Control& c) {
+    const DWORD tab = c.tab != layout::kNoTab && c.kind != layout::Kind::Label ? WS_TABSTOP : 0;
+    switch (c.kind) {
+        case layout::Kind::Label: return {L"STATIC", AlignStyle(c.align), 0};
+        // Drawn by its window (DrawLink), in the colours it takes on.
+        case layout::Kind::Link: return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
+        case layout::Kind::TextBox: return {L"EDIT", ES_AUTOHSCROLL | tab, WS_EX_CLIENTEDGE};
+        case layout::Kind::MessageBox:
+            return {L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | tab, WS_EX_CLIENTEDGE};
+        case layout::Kind::Button:
+            return {L"BUTTON", (c.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | tab, 0};
+        case layout::Kind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | tab, 0};
+        case layout::Kind::Grid: return {BuiltWindow::kGridClass, 0, 0};
+        case layout::Kind::Picture: return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
+    }
+    return {L"STATIC", 0, 0};
+}
+
+bool FontInstalled(const std::wstring& face) {
+    HDC screen = GetDC(nullptr);
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face.c_str(), LF_FACESIZE);
+    bool found = false;
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// Where a face of the design is missing (wine without the core fonts), a
+// font with the same letter widths keeps every caption inside its control.
+std::wstring InstalledFace(const std::wstring& face) {
+    static const std::pair<const wchar_t*, const wchar_t*> kSameWidths[] = {
+        {L"Arial", L"Liberation Sans"},
+        {L"Arial", L"Arimo"},
+    };
+    if (FontInstalled(face)) return face;
+    for (const auto& [designed, alternative] : kSameWidths) {
+        if (face == designed && FontInstalled(alternative)) return alternative;
+    }
+    return face;
+}
+
+}  // namespace
+
+int DpiOf(HWND window) {
+    static const auto getDpiForWindow = User32<GetDpiForWindowFn>("GetDpiForWindow");
+    if (window != nullptr && getDpiForWindow != nullptr) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi > 0) return static_cast<int>(dpi);
+    }
+    return SystemDpi();
+}
+
+RECT ToPixels(const layout::TwipsRect& r, int dpi) {
+    const int left = TwipsToPixelsAt(r.left, dpi);
+    const int top = TwipsToPixelsAt(r.top, dpi);
+    return {left, top, left + TwipsToPixelsAt(r.width, dpi), top + TwipsToPixelsAt(r.height, dpi)};
+}
+
+FontCache::~FontCache() { Clear(); }
+
+void FontCache::Clear() {
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+    fonts_.clear();
+}
+
+HFONT FontCache::Get(const layout::Font& font, int dpi) {
+    const std::wstring key = Widen(font.face) + L"|" + std::to_wstring(font.points) + L"|" +
+                             std::to_wstring(font.bold) + std::to_wstring(font.underline) + L"|" +
+                             std::to_wstring(dpi);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    LOGFONTW lf{};
+    if (font.IsSystemDefault()) {
+        // The message font of the system's own dialogs, scaled to this density.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        lf = metrics.lfMessageFont;
+        lf.lfHeight = MulDiv(lf.lfHeight, dpi, SystemDpi());
+    } else {
+        lf.lfHeight = -static_cast<LONG>(std::lround(font.points * dpi / 72.0));
+        lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lf.lfQuality = CLEARTYPE_QUALITY;
+        const std::wstring face = InstalledFace(Widen(font.face));
+        lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    }
+    lf.lfUnderline = font.underline ? TRUE : FALSE;
+    HFONT made = CreateFontIndirectW(&lf);
+    fonts_[key] = made;
+    return made;
+}
+
+SIZE OuterForClient(int clientWidthTwips, int clientHeightTwips, DWORD style, DWORD exStyle, bool hasMenu, int dpi) {
+    RECT r{0, 0, TwipsToPixelsAt(clientWidthTwips, dpi), TwipsToPixelsAt(clientHeightTwips, dpi)};
+    static const auto adjustForDpi = User32<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+    if (adjustForDpi != nullptr) {
+        adjustForDpi(&r, style, hasMenu ? TRUE : FALSE, exStyle, static_cast<UINT>(dpi));
+    } else {
+        AdjustWindowRectEx(&r, style, hasMenu ? TRUE : FALSE, exStyle);
+    }
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void BuiltWindow::Build(HWND parent, const layout::Window& table, int firstId) {
+    parent_ = parent;
+    table_ = &table;
+    dpi_ = DpiOf(parent);
+    entries_.clear();
+    int id = firstId;
+    for (const layout::Control& c : table.controls) entries_.push_back({&c, nullptr, id++, c.rect, c.rect});
+
+    // Creation order is the order of Tab and of the access keys.
+    std::vector<Entry*> order;
+    for (Entry& e : entries_) order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+        const int ta = a->spec->tab == layout::kNoTab ? 1 << 20 : a->spec->tab;
+        const int tb = b->spec->tab == layout::kNoTab ? 1 << 20 : b->spec->tab;
+        return ta < tb;
+    });
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (Entry* e : order) {
+        const ControlClass cls = ClassFor(*e->spec);
+        const RECT r = ToPixels(e->place, dpi_);
+        const std::wstring caption = Widen(e->spec->caption);
+        // WS_CLIPSIBLINGS: a control designed to lie over another (the About
+        // box's title over its logo) never paints over the one above it.
+        e->hwnd = CreateWindowExW(cls.exStyle, cls.name, caption.c_str(),
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | cls.style,
+                                  r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(e->id)), instance, nullptr);
+        ApplyFont(*e);
+        FitCaption(*e);
+        if (!e->spec->tooltip.empty() && e->hwnd != nullptr) {
+            if (tooltip_ == nullptr) {
+                tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
+                                           nullptr, instance, nullptr);
+            }
+            std::wstring tip = Widen(e->spec->tooltip);
+            TTTOOLINFOW info{};
+            info.cbSize = sizeof info;
+            info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            info.hwnd = parent;
+            info.uId = reinterpret_cast<UINT_PTR>(e->hwnd);
+            info.lpszText = tip.data();
+            SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        }
+    }
+}
+
+HFONT BuiltWindow::FontFor(const layout::Control& control) {
+    return fonts_.Get(control.font ? *control.font : table_->font, dpi_);
+}
+
+void BuiltWindow::ApplyFont(const Entry& e) {
+    if (e.hwnd != nullptr) SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*e.spec)), TRUE);
+}
+
+const BuiltWindow::Entry* BuiltWindow::Find(std::string_view name) const {
+    for (const Entry& e : entries_) {
+        if (e.spec->name == name) return &e;
+    }
+    return nullptr;
+}
+
+HWND BuiltWindow::Get(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e != nullptr ? e->hwnd : nullptr;
+}
+
+int BuiltWindow::IdOf(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e != nullptr ? e->id : 0;
+}
+
+const layout::Control* BuiltWindow::SpecOf(HWND control) const {
+    for (const Entry& e : entries_) {
+        if (e.hwnd == control) return e.spec;
+    }
+    return nullptr;
+}
+
+void BuiltWindow::FitCaption(Entry& e) {
+    if (e.hwnd == nullptr || (e.spec->kind != layout::Kind::Label && e.spec->kind != layout::Kind::Link)) return;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(e.hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(e.hwnd, text.data(), static_cast<int>(text.size()))));
+    if (text.empty() || text.find_first_of(L"\r\n") != std::wstring::npos) return;
+    HDC dc = GetDC(e.hwnd);
+    HGDIOBJ old = SelectObject(dc, FontFor(*e.spec));
+    // Measured as the label draws it.
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(e.hwnd, dc);
+    // Whole twips that cover every pixel of the text, and two pixels more
+    // for the overhang of the last letter.
+    const long long pixels = measured.right - measured.left + 2;
+    const int textTwips = static_cast<int>((pixels * kTwipsPerInch + dpi_ - 1) / dpi_);
+    e.place = layout::GrowToFit(e.designed, e.spec->align, textTwips);
+    const RECT r = ToPixels(e.place, dpi_);
+    SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DrawLink(const DRAWITEMSTRUCT& item, HFONT font, COLORREF colour, layout::Align align) {
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item.hwndItem)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(item.hwndItem, text.data(), static_cast<int>(text.size()))));
+    HGDIOBJ old = SelectObject(item.hDC, font);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, colour);
+    RECT area = item.rcItem;
+    UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP;
+    format |= align == layout::Align::Right ? DT_RIGHT : align == layout::Align::Centre ? DT_CENTER : DT_LEFT;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area, format);
+    SelectObject(item.hDC, old);
+}
+
+void BuiltWindow::SetCaption(std::string_view name, const std::wstring& text) {
+    for (Entry& e : entries_) {
+        if (e.spec->name != name) continue;
+        SetWindowTextW(e.hwnd, text.c_str());
+        FitCaption(e);
+    }
+}
+
+void BuiltWindow::Place(std::string_view name, const layout::TwipsRect& rect) {
+    for (Entry& e : entries_) {
+        if (e.spec->name != name) continue;
+        e.place = rect;
+        e.designed = rect;
+        const RECT r = ToPixels(rect, dpi_);
+        SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        FitCaption(e);
+    }
+}
+
+const layout::TwipsRect& BuiltWindow::PlaceOf(std::string_view name) const { return Find(name)->place; }
+
+void BuiltWindow::Rescale(int dpi) {
+    dpi_ = dpi;
+    for (Entry& e : entries_) {
+        ApplyFont(e);
+        e.place = e.designed;
+        FitCaption(e);
+        const RECT r = ToPixels(e.place, dpi_);
+        SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The old fonts may still be selected nowhere now; the cache keeps both
+    // densities until the window goes, which costs a handful of handles.
+}
+
+}  // namespace kolt::win32

@@ -1,0 +1,213 @@
+#!/bin/bash
+# The Windows program as a user gets it, under wine on a virtual desktop:
+# the installer runs silently, the installed program starts, its window
+# shows in the idle colour at its size and place with its caption, Start
+# (against a loopback web server with loopback targets) sends it to the
+# tray, the tray popup opens, five answers end the run with its notice, the
+# status window and the About box show, Exit says "Bye" on red and the
+# process ends; then the uninstaller removes everything silently. All of it
+# in a network namespace with nothing but loopback; jwm is the window
+# manager and, with its dock, the tray that wine's icon goes into.
+#
+#   test_installed_program.sh INSTALLER [SCREENSHOT_DIR]
+set -euo pipefail
+[[ -n ${KOLT_TRACE:-} ]] && set -x
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/desktop.sh"
+desktop_isolate_network "$0" "$@"
+source "$here/wine.sh"
+
+installer=$(realpath "${1:?usage: $0 INSTALLER [SCREENSHOT_DIR]}")
+shots=${2:-$(dirname "$installer")/screenshots}
+mkdir -p "$shots"
+desktop_require Xvfb jwm xdotool xwininfo import python3
+have_wine || { echo "SKIP: wine is not installed"; exit 77; }
+
+cleanup() {
+    wine_stop
+    desktop_cleanup
+}
+trap cleanup EXIT
+
+desktop_start_x
+# jwm with a dock: the system tray that wine's icon docks into. At the top,
+# clear of the main window in the lower right.
+cat >"$desktop_work/jwmrc" <<'JWM'
+<?xml version="1.0"?>
+<JWM>
+    <Desktops width="1" height="1"/>
+    <WindowStyle><Font>Sans-9</Font></WindowStyle>
+    <FocusModel>click</FocusModel>
+    <Tray x="-1" y="0" height="28" width="160" autohide="off"><Dock/></Tray>
+</JWM>
+JWM
+jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
+desktop_pids+=($!)
+sleep 0.5
+
+wine_prefix "$desktop_work/wine"
+"$WINE_SERVER" -p
+program_dir="$WINEPREFIX/drive_c/Program Files/Kolt Ruduzo"
+
+# --- install, silently -------------------------------------------------------
+"$WINE_LOADER" "$installer" /S || desktop_fail "the installer failed ($?)"
+[[ -f "$program_dir/koltpinger.exe" ]] || desktop_fail "koltpinger.exe was not installed"
+[[ -f "$program_dir/uninstall.exe" ]] || desktop_fail "no uninstaller"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kolt Ruduzo/Kolt Ruduzo.lnk"
+[[ -f "$shortcut" ]] || desktop_fail "no Start-menu shortcut"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KoltRuduzo'
+"$WINE_LOADER" reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe' ||
+    desktop_fail "the uninstaller is not listed under the installed programs"
+echo "installed: $(ls "$program_dir" | tr '\n' ' ')"
+
+# --- the installed program ---------------------------------------------------
+port=$(desktop_start_web)
+"$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --web-host "127.0.0.1:$port" \
+    --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
+program_pid=$!
+desktop_pids+=("$program_pid")
+
+win=$(desktop_wait_window "^Orvenna's Ruduzo" 60) || desktop_fail "the main window did not show"
+sleep 1
+
+# The colour of one screen pixel as "RRGGBB".
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'
+}
+# x y width height of an X window, and of the frame jwm put round it.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                             /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+frame_of() {
+    xwininfo -children -id "$1" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p'
+}
+near() { (($1 - $2 <= $3 && $2 - $1 <= $3)); }
+
+read -r wx wy ww wh < <(geometry "$win")
+read -r fx fy fw fh < <(geometry "$(frame_of "$win")")
+echo "window: $wx,$wy ${ww}x$wh; frame: $fx,$fy ${fw}x$fh"
+# 8295 x 3840 twips at 96 dpi: 553 x 256 pixels outside, here drawn by jwm
+# round wine's client area, so the frame may differ by its border widths.
+near "$fw" 553 12 && near "$fh" 256 12 || desktop_fail "the window is ${fw}x$fh, not about 553x256"
+# Lower right of the 1280x800 screen: 100 twips (7 px) from the right,
+# 900 twips (60 px) from the bottom.
+near $((fx + fw)) $((1280 - 7)) 8 || desktop_fail "right edge at $((fx + fw)), not near the screen's"
+near $((fy + fh)) $((800 - 60)) 8 || desktop_fail "bottom edge at $((fy + fh)), not 60 px above the screen's"
+
+caption=$(xdotool getwindowname "$win")
+echo "caption: '$caption'"
+[[ ${caption:0:40} == "Orvenna's Ruduzo                        " ]] || desktop_fail "caption '$caption'"
+[[ ${caption:40} == www.orvenna.example.com || ${caption:40} == ruduzo.example.org ]] ||
+    desktop_fail "caption ends in '${caption:40}'"
+
+# Below the message box, right of the name box: the window's own background.
+bg_x=$((wx + ww - 100)) bg_y=$((wy + wh - 5))
+p=$(pixel $bg_x $bg_y)
+[[ $p == FFFF00 ]] || desktop_fail "the window is not idle yellow ($p)"
+import -window root "$shots/windows-main-window.png"
+
+# --- Start: the tray, the popup, the status window, the end of the run -------
+# Tick "Log Events?" (1800, 2820 twips: 120, 188 px into the client area).
+# The client area starts below the menu bar, found from the message box's
+# lower edge (2655 twips, 177 px): the last row above the yellow strip.
+edge=$(import -window root -crop "1x$wh+$((wx + 100))+$wy" -depth 8 txt:- |
+    awk -F'[,:]' '/^[0-9]/ && !/#FFFF00/ {row=$2} END{print row}')
+client_top=$((wy + edge + 1 - 177))
+xdotool mousemove $((wx + 120 + 7)) $((client_top + 188 + 8)) click 1
+sleep 0.3
+xdotool windowactivate --sync "$win" || true
+xdotool key --window "$win" alt+s
+desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 20 ||
+    desktop_fail "the window did not go to the tray"
+
+# wine's tray icon: a small window of its explorer, docked in jwm's tray.
+tray_icon=""
+find_tray_icon() {
+    local id WIDTH HEIGHT X Y SCREEN WINDOW
+    for id in $(xdotool search --onlyvisible --class 'explorer' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        if ((WIDTH <= 48 && HEIGHT <= 48 && Y < 40)); then
+            tray_icon=$id
+            return 0
+        fi
+    done
+    return 1
+}
+desktop_wait_for find_tray_icon 10 || desktop_fail "no tray icon in jwm's tray"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$tray_icon")"
+import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 8))+$((X - 4))+$((Y > 4 ? Y - 4 : 0))" png:- |
+    convert - -scale 400% "$shots/windows-tray-icon.png"
+# A docked icon that shows nothing is one the user cannot find.
+colours=$(convert "$shots/windows-tray-icon.png" -format %k info:)
+((colours >= 8)) || desktop_fail "the tray icon is blank ($colours colours)"
+log="$WINEPREFIX/drive_c/KoltPinger.log"
+# The status window is opened once there is a ping to count; four more
+# waits of at least a second each lie ahead before the run can end.
+desktop_wait_for '[[ -f $log ]] && grep -q -- "-Kolt Ruduzo- 127\." "$log"' 15 || desktop_fail "no ping in the event log"
+mine() { { xdotool search --onlyvisible --class 'koltpinger' 2>/dev/null || true; } | wc -l; }
+before=$(mine)
+xdotool mousemove --window "$tray_icon" 8 8 click 3
+desktop_wait_for '(( $(mine) > before ))' 5 || desktop_fail "a right click on the tray icon opened no popup"
+sleep 0.3
+import -window root "$shots/windows-tray-popup.png"
+# The popup's first item, Status, opens the status window beside the
+# running loop. The popup is the one window of the program on screen now.
+popup=$(xdotool search --onlyvisible --class 'koltpinger' | tail -n1)
+read -r px py pw ph < <(geometry "$popup")
+echo "popup: $px,$py ${pw}x$ph"
+xdotool mousemove $((px + 30)) $((py + 10)) click 1
+status=$(desktop_wait_window "Ruduzo Status" 10) || desktop_fail "the popup's Status opened no status window"
+sleep 1
+import -window root "$shots/windows-status-window.png"
+
+# Five loopback answers in a row end the run: the window comes back idle.
+win=$(desktop_wait_window "^Orvenna's Ruduzo" 90) || desktop_fail "the run did not end"
+sleep 1
+import -window root "$shots/windows-end-of-run.png"
+read -r wx wy ww wh < <(geometry "$win")
+bg_x=$((wx + ww - 100)) bg_y=$((wy + wh - 5))
+p=$(pixel $bg_x $bg_y)
+[[ $p == FFFF00 ]] || desktop_fail "after the run the window is not idle yellow ($p)"
+tr -d '\r' <"$log" >"$desktop_work/log.txt"
+grep -q -- '-Kolt Ruduzo-Started$' "$desktop_work/log.txt" || desktop_fail "no -Started line in the log"
+grep -q -- '-Kolt Ruduzo- Connected = True$' "$desktop_work/log.txt" || desktop_fail "no successful check in the log"
+pings=$(grep -c -- '-Kolt Ruduzo- 127\.[0-9.]* - ' "$desktop_work/log.txt" || true)
+((pings == 5)) || desktop_fail "expected 5 answered pings in the log, found $pings"
+grep -q -- '-5 successful pings in a row usually means the connection has been terminated\.$' \
+    "$desktop_work/log.txt" || desktop_fail "no end-of-run line in the log"
+xdotool search --onlyvisible --name "Ruduzo Status" >/dev/null 2>&1 && desktop_fail "the status window outlived the run"
+
+# --- the About box, from the menu bar ----------------------------------------
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+h
+sleep 0.5
+xdotool key a
+about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About opened no About box"
+sleep 1
+import -window root "$shots/windows-about-box.png"
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key Escape
+desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&1' 5 ||
+    desktop_fail "Esc did not close the About box"
+
+# --- Exit: "Bye" on red, then the process ends -------------------------------
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+x
+desktop_wait_for '[[ $(pixel $bg_x $bg_y) == FA0000 ]]' 2 || desktop_fail "Exit did not turn the window red"
+import -window root "$shots/windows-bye.png"
+desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 || desktop_fail "the program did not end after Exit"
+tr -d '\r' <"$log" | tail -n1 | grep -q -- '-Kolt Ruduzo-User ended the pinger process$' ||
+    desktop_fail "no farewell line in the log"
+
+# --- uninstall, silently -----------------------------------------------------
+# The uninstaller copies itself away and lets the copy do the work, so wait
+# for the folder to go.
+"$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\uninstall.exe' /S || desktop_fail "the uninstaller failed"
+desktop_wait_for '[[ ! -e "$program_dir" ]]' 30 || desktop_fail "the program folder is still there"
+[[ ! -e "$shortcut" ]] || desktop_fail "the Start-menu shortcut is still there"
+"$WINE_LOADER" reg query "$uninstall_key" >/dev/null 2>&1 && desktop_fail "still listed under the installed programs"
+echo "PASS: installed, ran a whole session and uninstalled under wine; screenshots in $shots"
