@@ -45,7 +45,11 @@ bool IsFollowedRedirect(int status);
 // the end of the connection, whichever comes first, and the first Location
 // among the lines whole within the bound is followed. A redirect without
 // one, also when its header lines run past the bound, is the answer itself:
-// the host has answered in HTTP, and the check asks no more than that.
+// the host has answered in HTTP, and the check asks no more than that. A
+// real site's redirect can carry kilobytes of cookies and policies before
+// its Location; WinINet reads on and follows it to a page that answers, so
+// counting such a redirect as an answer gives the verdict WinINet gives,
+// while counting it as none would call a working line down.
 AnswerHead JudgeAnswerHead(std::string_view received, bool connectionEnded);
 
 }  // namespace kolt

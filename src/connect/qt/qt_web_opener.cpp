@@ -133,7 +133,9 @@ OpenResult QtWebOpener::Open(const std::string& url) {
         // speak no TLS. The host has answered in HTTP, which is all the
         // check asks; nearly every large site sends its plain address on to
         // its secure one, so counting that as no answer would call a working
-        // line down. An address that cannot be read counts the same way.
+        // line down. WinINet goes on to the secure address and opens it, so
+        // both openers agree wherever that site answers. An address that
+        // cannot be read counts the same way.
         if (!IsPlainHttp(next)) return OpenResult::Opened;
         if (redirectsFollowed == kMaxRedirectsFollowed) return OpenResult::Failed;
         address = next;
