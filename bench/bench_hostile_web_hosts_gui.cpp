@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     std::printf("%-26s %8s %8s %14s %14s %12s\n", "host", "answer", "took s", "cpu idle s", "rss before kB",
                 "rss after kB");
     for (const Hostility hostility : {Hostility::EndlessHeaders, Hostility::EndlessGarbage, Hostility::EndlessBody,
-                                      Hostility::StatusThenSilence}) {
+                                      Hostility::StatusThenSilence, Hostility::RedirectThenEndlessHeaders}) {
         int port = 0;
         const pid_t server = StartHost(hostility, port);
         if (server < 0 || port == 0) {

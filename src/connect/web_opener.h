@@ -15,7 +15,7 @@ inline constexpr int kWebOpenMaxTimeoutMs = 30000;
 inline constexpr int kWebOpenEventSliceMs = 15;
 
 enum class OpenResult {
-    Opened,         // any HTTP answer came back, whatever its status
+    Opened,         // an HTTP answer came back (after any redirects), whatever its status
     Failed,         // the address did not open
     SessionFailed,  // no session could be had at all
 };

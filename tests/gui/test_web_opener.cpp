@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
+#include <QHash>
 #include <memory>
 #include <vector>
 
+#include "connect/http_answer_head.h"
 #include "connect/qt/make_web_opener.h"
 #include "connect/qt/qt_web_opener.h"
 #include "hostile_web_host.h"
@@ -20,18 +22,22 @@ Q_DECLARE_METATYPE(kolt::test::Hostility)
 
 namespace {
 
-// Reads each request's header block, then answers it with `response` (or
-// stays silent while it is empty), keeping the connection open after: the
-// body it announces never comes in full, so only a client that stops at
-// the headers can be done.
+// Reads each request's header block, then answers it with the response for
+// its path (or `response`; silence while that is empty), keeping the
+// connection open after: the body it announces never comes in full, so only
+// a client that stops at the headers can be done.
 class LoopbackServer : public QObject {
 public:
     QByteArray response;
+    QHash<QByteArray, QByteArray> responseForPath;  // by the request line's target
+    int answerDelayMs = 0;  // answers this long after the request is in
     int connections = 0;
     int closedByClient = 0;
     bool closeAfterAnswer = false;  // hang up once the request is in (and answered, if at all)
 
-    QByteArray Request() const { return request_; }
+    // Each connection's request header block, in order.
+    QByteArray Request(int connection = 0) const { return requests_.value(connection); }
+    QByteArray LastRequest() const { return requests_.isEmpty() ? QByteArray() : requests_.last(); }
 
     LoopbackServer() {
         QVERIFY(server_.listen(QHostAddress(QHostAddress::LocalHost)));
@@ -39,11 +45,21 @@ public:
             while (QTcpSocket* s = server_.nextPendingConnection()) {
                 ++connections;
                 sockets_.push_back(s);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                    request_ += s->readAll();
-                    if (!request_.contains("\r\n\r\n")) return;
-                    if (!response.isEmpty()) s->write(response);
-                    if (closeAfterAnswer) s->disconnectFromHost();
+                auto request = std::make_shared<QByteArray>();
+                connect(s, &QTcpSocket::readyRead, this, [this, s, request] {
+                    const bool answered = request->contains("\r\n\r\n");
+                    *request += s->readAll();
+                    if (answered || !request->contains("\r\n\r\n")) return;
+                    requests_.push_back(*request);
+                    const QByteArray answer = responseForPath.value(request->split(' ').value(1), response);
+                    const auto reply = [this, s, answer] {
+                        if (!answer.isEmpty()) s->write(answer);
+                        if (closeAfterAnswer) s->disconnectFromHost();
+                    };
+                    if (answerDelayMs > 0)
+                        QTimer::singleShot(answerDelayMs, s, reply);
+                    else
+                        reply();
                 });
                 connect(s, &QTcpSocket::disconnected, this, [this] { ++closedByClient; });
             }
@@ -56,11 +72,12 @@ public:
         for (QTcpSocket* s : sockets_) s->write(r);
     }
 
+    quint16 Port() const { return server_.serverPort(); }
     QString Url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
 private:
     QTcpServer server_;
-    QByteArray request_;
+    QList<QByteArray> requests_;
     std::vector<QTcpSocket*> sockets_;  // children of the server
 };
 
@@ -99,10 +116,6 @@ private slots:
         // Qt takes in a 401's whole body before it tells of the challenge.
         QTest::newRow("401") << QByteArray(
             "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 0\r\n\r\n");
-        // Followed, the redirect would end on a closed port and fail.
-        QTest::newRow("302 not followed")
-            << Answer("HTTP/1.1 302 Found",
-                      QByteArray("Location: http://127.0.0.1:") + QByteArray::number(ClosedPort()) + "/\r\n");
         QTest::newRow("HTTP/1.0") << Answer("HTTP/1.0 200 OK");
     }
     void anyHttpAnswerOpensWithoutReadingTheBody() {
@@ -185,6 +198,155 @@ private slots:
         QCOMPARE(inner, OpenResult::Opened);
     }
 
+    // A redirect leads to a new connection, and the answer there is the
+    // answer; every connection is let go of.
+    void redirectsAreFollowedToTheirAnswer_data() {
+        QTest::addColumn<QByteArray>("statusLine");
+        for (const char* line : {"HTTP/1.1 301 Moved Permanently", "HTTP/1.1 302 Found", "HTTP/1.1 303 See Other",
+                                 "HTTP/1.1 307 Temporary Redirect", "HTTP/1.0 308 Permanent Redirect"})
+            QTest::newRow(line) << QByteArray(line);
+    }
+    void redirectsAreFollowedToTheirAnswer() {
+        QFETCH(QByteArray, statusLine);
+        LoopbackServer target;
+        target.response = Answer("HTTP/1.1 200 OK");
+        LoopbackServer first;
+        first.response = Answer(statusLine, "Location: " + target.Url().toLatin1() + "/home?x=1\r\n");
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(first.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(first.connections, 1);
+        QCOMPARE(target.connections, 1);
+        QVERIFY2(target.Request().startsWith("GET /home?x=1 HTTP/1.1\r\n"), target.Request().constData());
+        // One session, one agent name: the address the open began with.
+        QVERIFY2(target.Request().contains("\r\nUser-Agent: " + first.Url().toLatin1() + "\r\n"),
+                 target.Request().constData());
+        QTRY_COMPARE(first.closedByClient, 1);
+        QTRY_COMPARE(target.closedByClient, 1);
+    }
+
+    void relativeLocationsAreFollowedFromTheAddressTheyCameFrom_data() {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QByteArray>("requestTarget");
+        QTest::newRow("absolute path") << QByteArray("/next") << QByteArray("/next");
+        QTest::newRow("relative path") << QByteArray("next") << QByteArray("/dir/next");
+        QTest::newRow("up a level") << QByteArray("../up") << QByteArray("/up");
+        QTest::newRow("query only") << QByteArray("?q=1") << QByteArray("/dir/page?q=1");
+        QTest::newRow("scheme-relative") << QByteArray("//127.0.0.1:%PORT%/other") << QByteArray("/other");
+    }
+    void relativeLocationsAreFollowedFromTheAddressTheyCameFrom() {
+        QFETCH(QByteArray, location);
+        QFETCH(QByteArray, requestTarget);
+        LoopbackServer server;
+        location.replace("%PORT%", QByteArray::number(server.Port()));
+        server.responseForPath["/dir/page"] = Answer("HTTP/1.1 302 Found", "Location: " + location + "\r\n");
+        server.responseForPath[requestTarget] = Answer("HTTP/1.1 200 OK");
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open((server.Url() + "/dir/page").toStdString()), OpenResult::Opened);
+        QCOMPARE(server.connections, 2);
+        QVERIFY2(server.LastRequest().startsWith("GET " + requestTarget + " HTTP/1.1\r\n"),
+                 server.LastRequest().constData());
+        QTRY_COMPARE(server.closedByClient, 2);
+    }
+
+    // A chain no longer than the cap is followed to its end; one longer,
+    // or a loop, ends as no answer.
+    void theRedirectChainIsCapped_data() {
+        QTest::addColumn<int>("redirects");
+        QTest::addColumn<OpenResult>("expected");
+        QTest::newRow("as many as the cap") << kolt::kMaxRedirectsFollowed << OpenResult::Opened;
+        QTest::newRow("one more than the cap") << kolt::kMaxRedirectsFollowed + 1 << OpenResult::Failed;
+        QTest::newRow("a loop on itself") << -1 << OpenResult::Failed;
+    }
+    void theRedirectChainIsCapped() {
+        QFETCH(int, redirects);
+        QFETCH(OpenResult, expected);
+        LoopbackServer server;
+        if (redirects < 0) {
+            server.response = Answer("HTTP/1.1 302 Found", "Location: " + server.Url().toLatin1() + "/\r\n");
+        } else {
+            // /h0 -> /h1 -> ... -> /hN, which answers.
+            for (int i = 0; i < redirects; ++i) {
+                server.responseForPath["/h" + QByteArray::number(i)] =
+                    Answer("HTTP/1.1 307 Temporary Redirect", "Location: /h" + QByteArray::number(i + 1) + "\r\n");
+            }
+            server.responseForPath["/h" + QByteArray::number(redirects)] = Answer("HTTP/1.1 200 OK");
+        }
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open((server.Url() + "/h0").toStdString()), expected);
+        QCOMPARE(server.connections, 1 + kolt::kMaxRedirectsFollowed);
+        QTRY_COMPARE(server.closedByClient, server.connections);
+    }
+
+    // What a redirect leads to must answer too, within the open's one
+    // time-out.
+    void aRedirectToNoAnswerFails_data() {
+        QTest::addColumn<bool>("targetListens");
+        QTest::newRow("to a closed port") << false;
+        QTest::newRow("to a host that never answers") << true;
+    }
+    void aRedirectToNoAnswerFails() {
+        QFETCH(bool, targetListens);
+        LoopbackServer silent;
+        const quint16 port = targetListens ? silent.Port() : ClosedPort();
+        QVERIFY(port != 0);
+        LoopbackServer first;
+        first.response = Answer("HTTP/1.1 302 Found",
+                                "Location: http://127.0.0.1:" + QByteArray::number(port) + "/\r\n");
+        QtWebOpener opener(1500);
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(opener.Open(first.Url().toStdString()), OpenResult::Failed);
+        qInfo("%s: the open took %lld ms (time-out 1500 ms)", QTest::currentDataTag(), took.elapsed());
+        QCOMPARE(first.connections, 1);
+        QCOMPARE(silent.connections, targetListens ? 1 : 0);
+        QTRY_COMPARE(first.closedByClient, 1);
+        QTRY_COMPARE(silent.closedByClient, silent.connections);
+    }
+
+    // The redirect's target answers 2.7 s after the open began: past the
+    // open's 2 s time-out, but within a time-out that started over at the
+    // redirect (1.2 s + 2 s).
+    void theTimeOutCoversTheRedirectsToo() {
+        LoopbackServer target;
+        target.response = Answer("HTTP/1.1 200 OK");
+        target.answerDelayMs = 1500;
+        LoopbackServer first;
+        first.response = Answer("HTTP/1.1 302 Found", "Location: " + target.Url().toLatin1() + "/\r\n");
+        first.answerDelayMs = 1200;
+        QtWebOpener opener(2000);
+        QCOMPARE(opener.Open(first.Url().toStdString()), OpenResult::Failed);
+        QCOMPARE(target.connections, 1);
+        QTRY_COMPARE(target.closedByClient, 1);
+    }
+
+    // A redirect that cannot or need not be followed: the host has answered.
+    void aRedirectNotFollowedIsTheAnswer_data() {
+        QTest::addColumn<QByteArray>("response");
+        QTest::newRow("no Location") << Answer("HTTP/1.1 302 Found");
+        QTest::newRow("an empty Location") << Answer("HTTP/1.1 301 Moved Permanently", "Location:\r\n");
+        QTest::newRow("to a secure address")
+            << Answer("HTTP/1.1 301 Moved Permanently", "Location: https://127.0.0.1:%PORT%/\r\n");
+        QTest::newRow("to another scheme") << Answer("HTTP/1.1 302 Found", "Location: ftp://127.0.0.1:%PORT%/\r\n");
+        QTest::newRow("to an address without a host") << Answer("HTTP/1.1 302 Found", "Location: http:///x\r\n");
+        QTest::newRow("Location past the bound")
+            << Answer("HTTP/1.1 302 Found", "X-Pad: " + QByteArray(int(kolt::kMaxAnswerHeadBytes), 'p') +
+                                                "\r\nLocation: http://127.0.0.1:%PORT%/\r\n");
+        QTest::newRow("not a redirect status")
+            << Answer("HTTP/1.1 300 Multiple Choices", "Location: http://127.0.0.1:%PORT%/\r\n");
+    }
+    void aRedirectNotFollowedIsTheAnswer() {
+        QFETCH(QByteArray, response);
+        LoopbackServer elsewhere;  // where the Location points: never asked
+        elsewhere.response = Answer("HTTP/1.1 200 OK");
+        LoopbackServer server;
+        server.response = response.replace("%PORT%", QByteArray::number(elsewhere.Port()));
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(server.connections, 1);
+        QTRY_COMPARE(server.closedByClient, 1);
+        QCOMPARE(elsewhere.connections, 0);
+    }
+
     // Hosts that never stop sending, or stop after the status line: each
     // check ends by what it read, within the bound of bytes, and afterwards
     // the connection is closed and nothing of it goes on reading.
@@ -196,6 +358,7 @@ private slots:
         QTest::newRow("endless garbage") << Hostility::EndlessGarbage << OpenResult::Failed;
         QTest::newRow("endless body") << Hostility::EndlessBody << OpenResult::Opened;
         QTest::newRow("status line then silence") << Hostility::StatusThenSilence << OpenResult::Opened;
+        QTest::newRow("redirect, endless headers") << Hostility::RedirectThenEndlessHeaders << OpenResult::Opened;
     }
     void hostileHostsEndTheCheckAndNothingOfItGoesOn() {
         QFETCH(kolt::test::Hostility, hostility);

@@ -20,6 +20,7 @@ enum class Hostility {
     EndlessGarbage,     // bytes without a line end, never a status line
     EndlessBody,        // a whole header block, then a body without end
     StatusThenSilence,  // a status line, then nothing, the connection kept open
+    RedirectThenEndlessHeaders,  // a redirect's status line, then header lines without end
 };
 
 inline const char* NameOf(Hostility h) {
@@ -28,6 +29,7 @@ inline const char* NameOf(Hostility h) {
         case Hostility::EndlessGarbage: return "endless garbage";
         case Hostility::EndlessBody: return "endless body";
         case Hostility::StatusThenSilence: return "status line then silence";
+        case Hostility::RedirectThenEndlessHeaders: return "redirect, endless headers";
     }
     return "?";
 }
@@ -98,7 +100,9 @@ private:
         bool ok = true;
         switch (hostility_) {
             case Hostility::EndlessHeaders:
-                ok = Send(fd, "HTTP/1.1 200 OK\r\n");
+            case Hostility::RedirectThenEndlessHeaders:
+                ok = Send(fd, hostility_ == Hostility::EndlessHeaders ? "HTTP/1.1 200 OK\r\n"
+                                                                      : "HTTP/1.1 302 Found\r\n");
                 for (int i = 0; i < 400; ++i) chunk += "X-Pad-" + std::to_string(i) + ": " + header + "\r\n";
                 while (ok) ok = Send(fd, chunk);
                 break;

@@ -1,5 +1,6 @@
 #include "connect/qt/qt_web_opener.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -8,7 +9,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "connect/http_status_line.h"
+#include "connect/http_answer_head.h"
 
 namespace kolt {
 
@@ -24,7 +25,9 @@ bool IsHttpProxy(const QNetworkProxy& proxy) {
     return proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
 }
 
-QByteArray RequestFor(const QUrl& url, const QNetworkProxy& proxy) {
+// `agent` is the address the open began with: one session, one agent
+// name, also for the addresses a redirect leads to.
+QByteArray RequestFor(const QUrl& url, const QByteArray& agent, const QNetworkProxy& proxy) {
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     if (host.contains(':')) host = "[" + host + "]";  // an IPv6 literal
     if (url.port() > 0) host += ":" + QByteArray::number(url.port());
@@ -34,8 +37,7 @@ QByteArray RequestFor(const QUrl& url, const QNetworkProxy& proxy) {
     // An HTTP proxy is asked for the whole address.
     const QByteArray target = IsHttpProxy(proxy) ? "http://" + host + path : path;
     QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    // The agent name is the address itself.
-    request += "User-Agent: " + url.toEncoded() + "\r\n";
+    request += "User-Agent: " + agent + "\r\n";
     request += "Accept: */*\r\nCache-Control: no-cache\r\nPragma: no-cache\r\nConnection: close\r\n";
     if (IsHttpProxy(proxy) && !proxy.user().isEmpty()) {
         request += "Proxy-Authorization: Basic " +
@@ -44,20 +46,26 @@ QByteArray RequestFor(const QUrl& url, const QNetworkProxy& proxy) {
     return request + "\r\n";
 }
 
-}  // namespace
+// What this opener can ask: plain HTTP to a named host.
+bool IsPlainHttp(const QUrl& url) {
+    return url.isValid() && url.scheme() == QLatin1String("http") && !url.host().isEmpty();
+}
 
-QtWebOpener::QtWebOpener(int timeoutMs) : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {}
-
-OpenResult QtWebOpener::Open(const std::string& url) {
-    const QUrl address(QString::fromStdString(url));
-    if (!address.isValid() || address.scheme() != QLatin1String("http") || address.host().isEmpty())
-        return OpenResult::Failed;
+// One GET on a socket of its own, waiting in a nested event loop (the
+// window keeps painting and taking clicks) until the head of the answer
+// decides, the connection fails, the deadline passes or the application is
+// told to quit; the last three leave the head undecided (NeedMore). At most
+// kMaxAnswerHeadBytes (and a line end) are read, and the socket is closed
+// and gone on every way out.
+AnswerHead AskOnce(const QUrl& address, const QByteArray& agent, const QDeadlineTimer& deadline) {
+    const qint64 timeLeftMs = deadline.remainingTime();
+    if (timeLeftMs <= 0) return {};
     const QNetworkProxy proxy = ProxyFor(address);
 
     // On this stack: closed and gone whichever way the wait ends.
     QTcpSocket socket;
     // Qt's own buffer stays as small as what we are willing to read.
-    socket.setReadBufferSize(qint64(kMaxBytesBeforeStatusLine));
+    socket.setReadBufferSize(qint64(kMaxAnswerHeadBytes));
     QString host = address.host();
     quint16 port = quint16(address.port(80));
     if (IsHttpProxy(proxy)) {
@@ -70,28 +78,31 @@ OpenResult QtWebOpener::Open(const std::string& url) {
         socket.setProxy(QNetworkProxy::NoProxy);
     }
 
-    bool answered = false;
+    AnswerHead head;
     QByteArray received;
     {
         QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&socket, &QTcpSocket::connected, &socket,
-                         [&] { socket.write(RequestFor(address, proxy)); });
-        QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
-            const qint64 room = qint64(kMaxBytesBeforeStatusLine) + 2 - received.size();
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        // Reads what the bound still allows and judges it; the loop ends as
+        // soon as the head decides, or when the connection has ended.
+        const auto judge = [&](bool connectionEnded) {
+            if (head.kind != AnswerHeadKind::NeedMore) return;  // decided already
+            const qint64 room = qint64(kMaxAnswerHeadBytes) + 2 - received.size();
             received += socket.read(std::max<qint64>(room, 0));
-            switch (JudgeAnswerStart(std::string_view(received.constData(), std::size_t(received.size())))) {
-                case AnswerStart::NeedMore: return;
-                case AnswerStart::Answered: answered = true; break;
-                case AnswerStart::NotHttp: break;
-            }
-            loop.quit();
-        });
-        QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-        QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-        deadline.start(timeoutMs_);
+            head = JudgeAnswerHead(std::string_view(received.constData(), std::size_t(received.size())),
+                                   connectionEnded);
+            if (head.kind != AnswerHeadKind::NeedMore || connectionEnded) loop.quit();
+        };
+        QObject::connect(&socket, &QTcpSocket::connected, &socket,
+                         [&] { socket.write(RequestFor(address, agent, proxy)); });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { judge(false); });
+        // A host that hangs up (or a connection that breaks) after part of
+        // a redirect's head has said all it will.
+        QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&] { judge(true); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] { judge(true); });
+        timer.start(int(std::min<qint64>(timeLeftMs, kWebOpenMaxTimeoutMs)));
         socket.connectToHost(host, port);
         // Returns at once, or as soon as it is running, when the application
         // is told to quit (QCoreApplication::exit ends every event loop).
@@ -100,7 +111,35 @@ OpenResult QtWebOpener::Open(const std::string& url) {
         socket.disconnect();
     }
     socket.abort();
-    return answered ? OpenResult::Opened : OpenResult::Failed;
+    return head;
+}
+
+}  // namespace
+
+QtWebOpener::QtWebOpener(int timeoutMs) : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {}
+
+OpenResult QtWebOpener::Open(const std::string& url) {
+    QUrl address(QString::fromStdString(url));
+    if (!IsPlainHttp(address)) return OpenResult::Failed;
+    const QByteArray agent = address.toEncoded();
+    // One time-out for the whole open, redirects included.
+    const QDeadlineTimer deadline(timeoutMs_);
+    for (int redirectsFollowed = 0;; ++redirectsFollowed) {
+        const AnswerHead head = AskOnce(address, agent, deadline);
+        if (head.kind == AnswerHeadKind::Answered) return OpenResult::Opened;
+        if (head.kind != AnswerHeadKind::Redirect) return OpenResult::Failed;
+        const QUrl next = address.resolved(QUrl::fromEncoded(QByteArray::fromStdString(head.location)));
+        // A redirect to a secure (or any other) address is not followed: we
+        // speak no TLS. The host has answered in HTTP, which is all the
+        // check asks; nearly every large site sends its plain address on to
+        // its secure one, so counting that as no answer would call a working
+        // line down. WinINet goes on to the secure address and opens it, so
+        // both openers agree wherever that site answers. An address that
+        // cannot be read counts the same way.
+        if (!IsPlainHttp(next)) return OpenResult::Opened;
+        if (redirectsFollowed == kMaxRedirectsFollowed) return OpenResult::Failed;
+        address = next;
+    }
 }
 
 }  // namespace kolt

@@ -28,9 +28,11 @@ public:
     // window keeps painting and taking clicks) until a status line comes
     // back, the connection fails or ends, the answer turns out not to be
     // HTTP, the time-out passes or the application is told to quit. Any
-    // status line counts as Opened, redirects included (they are not
-    // followed); at most kMaxBytesBeforeStatusLine bytes are read, nothing
-    // after the status line, and the connection is closed on every way out.
+    // status line counts as Opened except a redirect to a plain HTTP
+    // address, which is followed on a new connection, up to
+    // kMaxRedirectsFollowed of them, all within the one time-out. At most
+    // kMaxAnswerHeadBytes are read from each connection, nothing of a body,
+    // and every connection is closed on every way out.
     OpenResult Open(const std::string& url) override;
 
     int timeoutMs() const { return timeoutMs_; }

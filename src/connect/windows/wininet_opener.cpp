@@ -132,9 +132,12 @@ OpenResult WinInetOpener::Open(const std::string& url) {
         request->abandoned.store(true);
         InternetCloseHandle(request->session);
         request->session = nullptr;
+        // The worker gets the cancel grace at most, and never past the
+        // time-out: a program that is quitting must not wait out a long one.
         const ULONGLONG end = started + timeout;
         const ULONGLONG now = GetTickCount64();
-        done = WaitForSingleObject(worker, now < end ? static_cast<DWORD>(end - now) : 0) == WAIT_OBJECT_0;
+        const DWORD grace = static_cast<DWORD>(std::min<ULONGLONG>(now < end ? end - now : 0, CancelGraceMs(timeout)));
+        done = WaitForSingleObject(worker, grace) == WAIT_OBJECT_0;
         if (done && request->urlHandle != nullptr) InternetCloseHandle(request->urlHandle);
         CloseHandle(worker);
         // A worker still stuck keeps its share of the request and ends on its own.
