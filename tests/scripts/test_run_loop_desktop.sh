@@ -46,16 +46,7 @@ desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&
 grep -qx 'HumanName=Ann' "$ini" || desktop_fail "the new name was not stored"
 
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
-before=$(xdotool search --onlyvisible --class koltpinger | wc -l)
-# On a loaded machine the tray may have embedded the icon before the icon
-# takes clicks: a click that opened nothing is tried again, a few times.
-popup_open='(( $(xdotool search --onlyvisible --class koltpinger | wc -l) > before ))'
-for _ in 1 2 3; do
-    desktop_find_tray_icon || break
-    xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
-    desktop_wait_for "$popup_open" 3 && break
-done
-eval "$popup_open" || desktop_fail "a right click on the tray icon opened no popup"
+desktop_open_tray_popup || desktop_fail "a right click on the tray icon opened no popup"
 import -window root "$shots/tray-popup.png"
 xdotool key Escape
 
