@@ -60,16 +60,9 @@ sleep 0.2
 xdotool key --window "$win" alt+s
 desktop_wait_for "! shown $win" 15 || desktop_fail "the window did not go to the tray"
 
-# Right-clicks the tray icon and waits for the popup (one more window of ours).
-open_popup() {
-    local before
-    before=$(xdotool search --onlyvisible --class koltpinger | wc -l)
-    xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
-    desktop_wait_for '(( $(xdotool search --onlyvisible --class koltpinger | wc -l) > before ))' 5
-}
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
 desktop_wait_for '(( $(ping_lines) >= 2 ))' 30 || desktop_fail "the run wrote no ping lines"
-open_popup || desktop_fail "a right click on the tray icon opened no popup"
+desktop_open_tray_popup || desktop_fail "a right click on the tray icon opened no popup"
 import -window root "$shots/session-tray-popup.png"
 
 # Status, from the popup: a window of its own, and the run goes on behind it.
@@ -85,7 +78,7 @@ desktop_wait_for "! shown $status" 10 || desktop_fail "BACK did not close the st
 
 # Restore, from the popup: the main window is back while the run goes on.
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "the tray icon went away during the run"
-open_popup || desktop_fail "the popup did not open a second time"
+desktop_open_tray_popup || desktop_fail "the popup did not open a second time"
 xdotool key r
 desktop_wait_for "shown $win" 10 || desktop_fail "Restore did not bring the main window back"
 seen=$(ping_lines)

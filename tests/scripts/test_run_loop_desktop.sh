@@ -46,10 +46,7 @@ desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&
 grep -qx 'HumanName=Ann' "$ini" || desktop_fail "the new name was not stored"
 
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
-before=$(xdotool search --onlyvisible --class koltpinger | wc -l)
-xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
-desktop_wait_for '(( $(xdotool search --onlyvisible --class koltpinger | wc -l) > before ))' 5 ||
-    desktop_fail "a right click on the tray icon opened no popup"
+desktop_open_tray_popup || desktop_fail "a right click on the tray icon opened no popup"
 import -window root "$shots/tray-popup.png"
 xdotool key Escape
 

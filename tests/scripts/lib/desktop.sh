@@ -162,3 +162,17 @@ desktop_find_tray_icon() {
     done
     return 1
 }
+
+# Right-clicks the tray icon until its popup shows (one more window of ours),
+# up to three times: on a loaded machine the tray may have embedded the icon
+# before the icon takes clicks.
+desktop_open_tray_popup() {
+    local before _
+    before=$(xdotool search --onlyvisible --class koltpinger | wc -l)
+    for _ in 1 2 3; do
+        desktop_find_tray_icon || return 1
+        xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
+        desktop_wait_for '(( $(xdotool search --onlyvisible --class koltpinger | wc -l) > before ))' 3 && return 0
+    done
+    return 1
+}
