@@ -54,12 +54,17 @@ enum class MenuCommand {
     Restore,        // mnupoprestore: icon away, window back
     EndNow,         // mnupopend: unload at once, no farewell
     Separator,      // mnunothing
+    StartAtLogin,   // mnuStartAtLogin: the login entry on or off (checkable)
+    ResumeWhenBack, // mnuResumeWhenBack: the stored option on or off (checkable)
 };
 
 struct MenuItem {
     std::string_view name;
     std::string_view caption;
     MenuCommand command;
+    // Shows a check mark; the front end sets it from what is there when
+    // the menu opens.
+    bool checkable = false;
 };
 
 struct Menu {
@@ -69,8 +74,13 @@ struct Menu {
 };
 
 namespace form1 {
-inline constexpr std::array<MenuItem, 2> kFileItems{{
+// The two options sit between Start and Exit, each group set apart.
+inline constexpr std::array<MenuItem, 6> kFileItems{{
     {"mnustart", "&Start", MenuCommand::Start},
+    {"mnufilesep1", "-", MenuCommand::Separator},
+    {"mnuStartAtLogin", "Start at &Login", MenuCommand::StartAtLogin, true},
+    {"mnuResumeWhenBack", "&Resume When Back", MenuCommand::ResumeWhenBack, true},
+    {"mnufilesep2", "-", MenuCommand::Separator},
     {"mnuexit", "E&XIT", MenuCommand::Exit},
 }};
 inline constexpr std::array<MenuItem, 1> kStatusItems{{

@@ -120,7 +120,8 @@ TEST(WindowLayouts, AccessKeysAreUniqueWithinAWindowAndItsMenus) {
         EXPECT_TRUE(barKeys.insert(layout::AccessKey(menu.caption)).second) << menu.name;
         std::set<char> itemKeys;
         for (const MenuItem& item : menu.items) {
-            EXPECT_TRUE(itemKeys.insert(layout::AccessKey(item.caption)).second) << item.name;
+            const char key = layout::AccessKey(item.caption);  // separators have none
+            if (key != 0) EXPECT_TRUE(itemKeys.insert(key).second) << item.name;
         }
     }
 }

@@ -144,7 +144,18 @@ void Form1::AddMenuItems(QMenu* menu, const Menu& source) {
                 action = menu->addAction(QtText(item.caption), this, &Form1::mnupopend_Click);
                 break;
             case MenuCommand::Separator: action = menu->addSeparator(); break;
+            case MenuCommand::StartAtLogin:
+                action = menu->addAction(QtText(item.caption), this, &Form1::mnuStartAtLogin_Click);
+                mnuStartAtLogin_ = action;
+                // The entry may be added or removed outside the program: look each time.
+                connect(menu, &QMenu::aboutToShow, this, &Form1::RefreshStartAtLoginMark);
+                break;
+            case MenuCommand::ResumeWhenBack:
+                action = menu->addAction(QtText(item.caption), this, &Form1::mnuResumeWhenBack_Click);
+                mnuResumeWhenBack_ = action;
+                break;
         }
+        action->setCheckable(item.checkable);
         action->setObjectName(QtText(item.name));
     }
 }
@@ -158,26 +169,6 @@ void Form1::BuildMenus() {
     popup_ = new QMenu(QtText(kTrayPopUp.caption), this);
     popup_->setObjectName(QtText(kTrayPopUp.name));
     AddMenuItems(popup_, kTrayPopUp);
-
-    // This front end's two options sit between Start and Exit of the File menu.
-    QMenu* file = findChild<QMenu*>(QStringLiteral("mnufile"));
-    QAction* exitItem = file != nullptr ? file->findChild<QAction*>(QStringLiteral("mnuexit")) : nullptr;
-    if (file != nullptr) {
-        mnuStartAtLogin_ = new QAction(QStringLiteral("Start at &Login"), file);
-        mnuStartAtLogin_->setObjectName(QStringLiteral("mnuStartAtLogin"));
-        mnuStartAtLogin_->setCheckable(true);
-        connect(mnuStartAtLogin_, &QAction::triggered, this, &Form1::mnuStartAtLogin_Click);
-        mnuResumeWhenBack_ = new QAction(QStringLiteral("&Resume When Back"), file);
-        mnuResumeWhenBack_->setObjectName(QStringLiteral("mnuResumeWhenBack"));
-        mnuResumeWhenBack_->setCheckable(true);
-        connect(mnuResumeWhenBack_, &QAction::triggered, this, &Form1::mnuResumeWhenBack_Click);
-        file->insertSeparator(exitItem);
-        file->insertAction(exitItem, mnuStartAtLogin_);
-        file->insertAction(exitItem, mnuResumeWhenBack_);
-        file->insertSeparator(exitItem);
-        // The entry may be added or removed outside the program: look each time.
-        connect(file, &QMenu::aboutToShow, this, &Form1::RefreshStartAtLoginMark);
-    }
 }
 
 void Form1::Form_Load() {
