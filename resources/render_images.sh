@@ -31,3 +31,7 @@ for state in checking answered unanswered; do
         rsvg-convert -w "$size" -h "$size" -o "icons/koltpinger-$state-$size.png" "$tmp/$state.svg"
     done
 done
+# The same states for the Windows tray, which takes 16 and 32 pixels.
+for state in checking answered unanswered; do
+    convert "icons/koltpinger-$state-16.png" "icons/koltpinger-$state-32.png" "windows/koltpinger-$state.ico"
+done

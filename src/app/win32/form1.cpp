@@ -8,7 +8,9 @@
 
 #include "app/base/failure_text.h"
 #include "app/lifecycle.h"
+#include "app/resume.h"
 #include "app/run_loop.h"
+#include "app/tray_status.h"
 #include "app/base/twips.h"
 #include "app/win32/event_pump.h"
 #include "app/win32/message_box.h"
@@ -25,6 +27,16 @@ namespace {
 constexpr int kFirstControlId = 1000;
 constexpr int kFirstMenuId = 2000;
 constexpr UINT kTrayMessage = WM_APP + 1;
+constexpr MenuCommand kLastMenuCommand = MenuCommand::ResumeWhenBack;
+
+// The main window's timers.
+constexpr UINT_PTR kResumeTimer = 1;  // the next "Resume When Back" check
+constexpr UINT_PTR kNoticeTimer = 2;  // the end of an icon kept for a notice
+// The system shows a balloon for 30 seconds at most; an icon added only for
+// it goes after that even when the shell never reports the balloon's end.
+constexpr UINT kNoticeIconMs = 30'000;
+// A check that comes due under a modal window waits this long and looks again.
+constexpr UINT kModalRetryMs = 5'000;
 
 // A fixed frame with a title, the system menu and a minimize box: the
 // window is never resized by hand, and a maximize snaps back anyway.
@@ -44,6 +56,7 @@ void AppendItems(HMENU menu, const Menu& source) {
         if (item.command == MenuCommand::Separator) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else {
+            // A checkable item gets its mark when its menu opens (RefreshMenuChecks).
             AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(MenuId(item.command)), Widen(item.caption).c_str());
         }
     }
@@ -82,6 +95,16 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks)
     SendMessageW(controls_.Get("ctlHumanName"), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(Widen(kDefaultName).c_str()));
     tray_ = std::make_unique<TrayIcon>(hwnd_, kTrayMessage, iconSmall_, Widen(kTrayTip));
+    const auto loadSmall = [instance](int id) {
+        return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    };
+    trayIcons_[static_cast<std::size_t>(TrayState::Checking)] = loadSmall(KOLT_IDI_TRAY_CHECKING);
+    trayIcons_[static_cast<std::size_t>(TrayState::Answered)] = loadSmall(KOLT_IDI_TRAY_ANSWERED);
+    trayIcons_[static_cast<std::size_t>(TrayState::Unanswered)] = loadSmall(KOLT_IDI_TRAY_UNANSWERED);
+    wchar_t exe[MAX_PATH] = {};
+    const DWORD exeChars = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    startAtLogin_ = MakeStartAtLogin(Narrow(std::wstring_view(exe, exeChars)));
     AddDialogWindow(hwnd_);
     RefreshCaption();
     ApplyOuterSize();
@@ -96,6 +119,9 @@ Form1::~Form1() {
     if (messageBrush_ != nullptr) DeleteObject(messageBrush_);
     if (iconLarge_ != nullptr) DestroyIcon(iconLarge_);
     if (iconSmall_ != nullptr) DestroyIcon(iconSmall_);
+    for (HICON icon : trayIcons_) {
+        if (icon != nullptr) DestroyIcon(icon);
+    }
 }
 
 HMENU Form1::BuildMenuBar() {
@@ -278,6 +304,9 @@ void Form1::ShowMain() {
 
 void Form1::HideToTray() {
     goingToTray_ = true;
+    // An icon kept for a notice becomes the run's icon.
+    noticeIconOnly_ = false;
+    if (Alive()) KillTimer(hwnd_, kNoticeTimer);
     if (tray_->Add()) {
         ShowWindow(hwnd_, SW_HIDE);
     } else {
@@ -290,6 +319,64 @@ void Form1::HideToTray() {
 
 void Form1::RemoveTrayIcon() {
     if (tray_) tray_->Remove();
+    noticeIconOnly_ = false;
+    if (Alive()) KillTimer(hwnd_, kNoticeTimer);
+}
+
+void Form1::ShowTrayStatus(const TrayStatus& status) {
+    if (!tray_) return;
+    const HICON icon = trayIcons_[static_cast<std::size_t>(status.state)];
+    tray_->SetIcon(icon != nullptr ? icon : iconSmall_);
+    tray_->SetTip(Widen(TrayTooltip(status, kTrayTooltipChars)));
+}
+
+bool Form1::MainWindowInFront() const {
+    return Alive() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_) && GetForegroundWindow() == hwnd_;
+}
+
+void Form1::ShowDesktopNotice(const std::string& summary, const std::string& body) {
+    if (!tray_ || !Alive()) return;
+    // The balloon needs the icon, and the end of a run has just taken it
+    // away with the window's return. Put it back for the balloon's life
+    // only: changing the order in the run loop would change every front end.
+    if (!tray_->shown()) {
+        if (!tray_->Add()) return;  // no notification area: the window says it all
+        noticeIconOnly_ = true;
+    }
+    tray_->ShowBalloon(Widen(summary), Widen(body));
+    if (noticeIconOnly_) SetTimer(hwnd_, kNoticeTimer, kNoticeIconMs, nullptr);
+}
+
+void Form1::EndNoticeIcon() {
+    if (noticeIconOnly_) RemoveTrayIcon();
+}
+
+void Form1::ScheduleResumeCheck(Seconds at) {
+    if (!Alive()) return;
+    const std::int64_t ms = at * 1000 - ctx_.svc.clock.nowMs();
+    // SetTimer with the same id replaces the earlier one.
+    SetTimer(hwnd_, kResumeTimer, static_cast<UINT>(std::clamp<std::int64_t>(ms, USER_TIMER_MINIMUM, 24 * 3600 * 1000)),
+             nullptr);
+}
+
+void Form1::CancelResumeCheck() {
+    if (Alive()) KillTimer(hwnd_, kResumeTimer);
+}
+
+void Form1::OnTimer(UINT_PTR id) {
+    KillTimer(hwnd_, id);  // every timer of ours fires once
+    if (id == kNoticeTimer) {
+        EndNoticeIcon();
+    } else if (id == kResumeTimer) {
+        // A modal window (a message box, the About box, the status window)
+        // has disabled us while it waits for the user; a run started now
+        // would go on inside its loop. Look again a little later.
+        if (!IsWindowEnabled(hwnd_)) {
+            SetTimer(hwnd_, kResumeTimer, kModalRetryMs, nullptr);
+            return;
+        }
+        ResumeCheckDue(ctx_);
+    }
 }
 
 void Form1::CloseSecondaryWindows() {
@@ -319,6 +406,10 @@ void Form1::EndProcess() {
         ShowWindow(hwnd_, SW_HIDE);
         DestroyWindow(hwnd_);  // posts the quit message
     }
+}
+
+void Form1::PressStartSoon() {
+    if (Alive()) PostMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(MenuId(MenuCommand::Start), 0), 0);
 }
 
 void Form1::BringToFront() {
@@ -358,11 +449,35 @@ void Form1::RunMenuCommand(MenuCommand command) {
             break;
         case MenuCommand::EndNow: Form_Unload(ctx_); break;
         case MenuCommand::Separator: break;
+        case MenuCommand::StartAtLogin: ToggleStartAtLogin(); break;
+        case MenuCommand::ResumeWhenBack: SetResumeWhenBack(ctx_, !ctx_.state.resumeWhenBack); break;
     }
 }
 
+void Form1::ToggleStartAtLogin() {
+    if (!startAtLogin_) return;
+    const bool wanted = !startAtLogin_->IsOn();
+    if (!startAtLogin_->Set(wanted)) {
+        ShowMessageBox(wanted ? "Kolt Ruduzo could not be set to start at login."
+                              : "Kolt Ruduzo could not be kept from starting at login.",
+                       kAppTitle, mb::kOk | mb::kIconExclamation);
+    }
+}
+
+void Form1::RefreshMenuChecks(HMENU menu) {
+    // The Run key may be changed outside the program: look each time. The
+    // Resume mark is the option the program acts on, which is what the
+    // settings key held at load and every click since has written.
+    const auto mark = [menu](MenuCommand command, bool on) {
+        CheckMenuItem(menu, static_cast<UINT>(MenuId(command)), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    };
+    if (GetMenuState(menu, static_cast<UINT>(MenuId(MenuCommand::StartAtLogin)), MF_BYCOMMAND) != static_cast<UINT>(-1))
+        mark(MenuCommand::StartAtLogin, startAtLogin_ && startAtLogin_->IsOn());
+    mark(MenuCommand::ResumeWhenBack, ctx_.state.resumeWhenBack);
+}
+
 void Form1::OnCommand(int id, int notification) {
-    if (id >= kFirstMenuId && id <= MenuId(MenuCommand::Separator)) {
+    if (id >= kFirstMenuId && id <= MenuId(kLastMenuCommand)) {
         RunMenuCommand(static_cast<MenuCommand>(id - kFirstMenuId));
         return;
     }
@@ -438,6 +553,16 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             // The icon exists only while the window is hidden; a right press
             // opens the popup, every other mouse message does nothing.
             if (LOWORD(lParam) == WM_RBUTTONDOWN) ShowTrayPopup();
+            // An icon put up only for a notice goes with its balloon.
+            if (LOWORD(lParam) == NIN_BALLOONHIDE || LOWORD(lParam) == NIN_BALLOONTIMEOUT ||
+                LOWORD(lParam) == NIN_BALLOONUSERCLICK)
+                EndNoticeIcon();
+            return 0;
+        case WM_INITMENUPOPUP:
+            RefreshMenuChecks(reinterpret_cast<HMENU>(wParam));
+            break;
+        case WM_TIMER:
+            OnTimer(wParam);
             return 0;
         case WM_ACTIVATE:
             // A hidden window is made active only to own the tray popup; that

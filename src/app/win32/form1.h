@@ -5,6 +5,7 @@
 
 #include "app/win32/windows_api.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/base/context.h"
 #include "app/main_window_layout.h"
 #include "app/message_lines.h"
+#include "app/start_at_login.h"
 #include "app/win32/secondary_window.h"
 #include "app/win32/tray_icon.h"
 #include "app/win32/win32_layout.h"
@@ -45,6 +47,8 @@ public:
     void OpenHelp();
     // A later copy asked for the window.
     void BringToFront();
+    // --start: Start is pressed once the message loop runs, as by the user.
+    void PressStartSoon();
 
     // Frees the secondary windows closed meanwhile. Called from the
     // outermost message loop only, where none of their handlers can still
@@ -73,6 +77,11 @@ public:
     void ProcessEvents() override;
     void WaitUntil(Seconds deadline) override;
     void EndProcess() override;
+    void ShowTrayStatus(const TrayStatus& status) override;
+    bool MainWindowInFront() const override;
+    void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
+    void ScheduleResumeCheck(Seconds at) override;
+    void CancelResumeCheck() override;
 
     // For tests and screenshots.
     std::string MessageText() const { return lines_.Joined(); }
@@ -84,6 +93,10 @@ private:
     void OnCommand(int id, int notification);
     void RunMenuCommand(MenuCommand command);
     void ShowTrayPopup();
+    void RefreshMenuChecks(HMENU menu);
+    void ToggleStartAtLogin();
+    void OnTimer(UINT_PTR id);
+    void EndNoticeIcon();
     void Form_Resize(WPARAM kind);
     void RefreshCaption();
     void ApplyOuterSize();
@@ -104,6 +117,12 @@ private:
     HICON iconLarge_ = nullptr;
     HICON iconSmall_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
+    // The state icons, by TrayState; the pinging state is the program's icon.
+    std::array<HICON, 4> trayIcons_{};
+    // The icon was added only to carry a desktop notice while the window is
+    // out; it goes when the balloon does.
+    bool noticeIconOnly_ = false;
+    std::unique_ptr<StartAtLogin> startAtLogin_;
     MessageLines lines_;
     bool messageBoxStale_ = false;
     Rgb statusColour_{};

@@ -132,6 +132,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     mainWindow.Form_Load();
     mainWindow.Show();
     instanceGuard.Publish(mainWindow.hwnd());
+    if (commandLine.pressStart) mainWindow.PressStartSoon();
 
     // The process lives as long as the main window: its end posts the quit
     // message, which every loop of ours heeds.

@@ -32,8 +32,38 @@ NOTIFYICONDATAW TrayIcon::Record() const {
 
 bool TrayIcon::Add() {
     NOTIFYICONDATAW data = Record();
+    if (shown_ && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE) return true;
     shown_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
     return shown_;
+}
+
+void TrayIcon::Modify() {
+    if (!shown_) return;
+    NOTIFYICONDATAW data = Record();
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void TrayIcon::SetIcon(HICON icon) {
+    if (icon == icon_) return;
+    icon_ = icon;
+    Modify();
+}
+
+void TrayIcon::SetTip(std::wstring tip) {
+    if (tip == tip_) return;
+    tip_ = std::move(tip);
+    Modify();
+}
+
+bool TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+    if (!shown_) return false;
+    NOTIFYICONDATAW data = Record();
+    data.uFlags = NIF_INFO;
+    // Both fields are cut to what the record holds; the system shows no more.
+    lstrcpynW(data.szInfoTitle, title.c_str(), static_cast<int>(sizeof data.szInfoTitle / sizeof data.szInfoTitle[0]));
+    lstrcpynW(data.szInfo, text.c_str(), static_cast<int>(sizeof data.szInfo / sizeof data.szInfo[0]));
+    data.dwInfoFlags = NIIF_INFO;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 void TrayIcon::Remove() {

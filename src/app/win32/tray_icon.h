@@ -16,11 +16,21 @@ public:
     TrayIcon& operator=(const TrayIcon&) = delete;
     ~TrayIcon();
 
-    // False when there is no notification area to take the icon.
+    // False when there is no notification area to take the icon. Adding an
+    // icon that is shown already brings it up to date instead.
     bool Add();
     // Removing an icon that is not shown does nothing.
     void Remove();
     bool shown() const { return shown_; }
+
+    // The picture and the tooltip; a shown icon changes at once, a hidden
+    // one shows them when next added.
+    void SetIcon(HICON icon);
+    void SetTip(std::wstring tip);
+
+    // A balloon at the icon with a title and text; the icon must be shown.
+    // False when the notification area refused it.
+    bool ShowBalloon(const std::wstring& title, const std::wstring& text);
 
     // The taskbar was started again (Explorer restarted) and has forgotten
     // every icon: put ours back if it was there.
@@ -31,6 +41,7 @@ public:
 
 private:
     NOTIFYICONDATAW Record() const;
+    void Modify();
 
     HWND owner_;
     UINT callbackMessage_;
