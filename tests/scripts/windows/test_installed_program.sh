@@ -179,6 +179,25 @@ grep -q -- '-5 successful pings in a row usually means the connection has been t
     "$desktop_work/log.txt" || desktop_fail "no end-of-run line in the log"
 xdotool search --onlyvisible --name "Ruduzo Status" >/dev/null 2>&1 && desktop_fail "the status window outlived the run"
 
+# --- File, Start at Login: the per-user Run key, and the mark that shows it ---
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+run_value() { "$WINE_LOADER" reg query "$run_key" /v "Kolt Ruduzo" 2>/dev/null | tr -d '\r'; }
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+f
+sleep 0.5
+xdotool key l
+desktop_wait_for 'run_value | grep -q -- "koltpinger.exe\" --start"' 10 ||
+    desktop_fail "Start at Login wrote no Run key value with --start"
+# Opened again, the menu shows both options, Start at Login checked.
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+f
+sleep 0.7
+import -window root "$shots/windows-file-menu.png"
+xdotool key l
+desktop_wait_for '! run_value | grep -q koltpinger' 10 || desktop_fail "Start at Login did not remove the Run key value"
+
 # --- the About box, from the menu bar ----------------------------------------
 xdotool windowactivate --sync "$win" || true
 sleep 0.3
@@ -202,6 +221,27 @@ import -window root "$shots/windows-bye.png"
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 || desktop_fail "the program did not end after Exit"
 tr -d '\r' <"$log" | tail -n1 | grep -q -- '-Kolt Ruduzo-User ended the pinger process$' ||
     desktop_fail "no farewell line in the log"
+
+# --- --start: Start is pressed by itself and the run goes to the tray ---------
+"$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --start --web-host "127.0.0.1:$port" \
+    --targets 127.0.0.0/8 >>"$desktop_work/program.log" 2>&1 &
+program_pid=$!
+desktop_pids+=("$program_pid")
+tray_icon=""
+desktop_wait_for find_tray_icon 60 || desktop_fail "--start put no icon in the tray"
+desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 10 ||
+    desktop_fail "--start left the window out"
+eval "$(xdotool getwindowgeometry --shell "$tray_icon")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" png:- | convert - -scale 400% "$shots/windows-tray-icon-running.png"
+# Five answers end this run too; the window was not in front, so the tray
+# balloon tells why while the window comes back.
+win=$(desktop_wait_window "^Orvenna's Ruduzo" 90) || desktop_fail "the --start run did not end"
+sleep 1
+import -window root "$shots/windows-end-of-run-notice.png"
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+x
+desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 15 || desktop_fail "the --start program did not end after Exit"
 
 # --- uninstall, silently -----------------------------------------------------
 # The uninstaller copies itself away and lets the copy do the work, so wait
