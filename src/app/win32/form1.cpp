@@ -285,7 +285,9 @@ void Form1::SetStartEnabled(bool enabled) {
 void Form1::FormActivate() {
     if (!Alive()) return;
     RefreshCaption();
-    RemoveTrayIcon();
+    // An icon that carries a notice stays for the balloon's life: under X the
+    // activation of the returned window arrives after the notice was put up.
+    if (!noticeIconOnly_) RemoveTrayIcon();
     ApplyOuterSize();
     const int dpi = controls_.dpi();
     const RECT screen = ScreenRect();

@@ -234,9 +234,19 @@ desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>
 eval "$(xdotool getwindowgeometry --shell "$tray_icon")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" png:- | convert - -scale 400% "$shots/windows-tray-icon-running.png"
 # Five answers end this run too; the window was not in front, so the tray
-# balloon tells why while the window comes back.
+# balloon tells why while the window comes back: a wide window of wine's
+# explorer, which draws the balloon.
 win=$(desktop_wait_window "^Orvenna's Ruduzo" 90) || desktop_fail "the --start run did not end"
-sleep 1
+find_balloon() {
+    local id WIDTH HEIGHT X Y SCREEN WINDOW
+    for id in $(xdotool search --onlyvisible --class 'explorer' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        ((WIDTH > 200)) && return 0
+    done
+    return 1
+}
+desktop_wait_for find_balloon 10 || desktop_fail "the end of the --start run showed no tray balloon"
+sleep 0.5
 import -window root "$shots/windows-end-of-run-notice.png"
 xdotool windowactivate --sync "$win" || true
 sleep 0.3
