@@ -41,16 +41,6 @@ std::optional<int> AnswerCommandLine(const std::variant<kolt::CommandLine, std::
     return std::nullopt;
 }
 
-// Test-only: KOLTPINGER_TEST_MINUTE_SECONDS shortens the minute of the
-// "Resume When Back" back-off so the desktop tests see a resume cycle in
-// seconds. Not for users; not in --help.
-std::int64_t ResumeMinuteSeconds() {
-    const char* value = std::getenv("KOLTPINGER_TEST_MINUTE_SECONDS");
-    if (value == nullptr) return 60;
-    char* end = nullptr;
-    const long seconds = std::strtol(value, &end, 10);
-    return end != value && *end == '\0' && seconds >= 1 && seconds <= 60 ? seconds : 60;
-}
 
 }  // namespace
 
@@ -61,7 +51,7 @@ int main(int argc, char** argv) {
     const auto parsed = kolt::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), kolt::QtOwnOptions());
     if (const auto code = AnswerCommandLine(parsed)) return *code;
     kolt::CommandLine commandLine = std::get<kolt::CommandLine>(parsed);
-    commandLine.options.resumeMinuteSeconds = ResumeMinuteSeconds();
+    commandLine.options.resumeMinuteSeconds = kolt::TestMinuteSeconds();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));

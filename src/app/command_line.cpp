@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app/base/dotted_quad.h"
@@ -193,6 +194,14 @@ std::string UsageText() {
 
 std::string VersionText() {
     return std::string(kProgramName) + " (Kolt Ruduzo) " + kProgramVersion + "\n";
+}
+
+std::int64_t TestMinuteSeconds() {
+    const char* value = std::getenv("KOLTPINGER_TEST_MINUTE_SECONDS");
+    if (value == nullptr) return 60;
+    char* end = nullptr;
+    const long seconds = std::strtol(value, &end, 10);
+    return end != value && *end == '\0' && seconds >= 1 && seconds <= 60 ? seconds : 60;
 }
 
 }  // namespace kolt

@@ -7,6 +7,7 @@
 // -platform, -style, ...) names them in ToolkitOptions; they are left to it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -52,5 +53,10 @@ std::string UsageText();
 
 // What --version prints: the program's name and version, one line.
 std::string VersionText();
+
+// Test-only: KOLTPINGER_TEST_MINUTE_SECONDS (1 to 60) shortens the minute of
+// the "Resume When Back" back-off so the desktop tests see a resume cycle in
+// seconds. Not for users; not in --help. 60 when unset or not a valid value.
+std::int64_t TestMinuteSeconds();
 
 }  // namespace kolt

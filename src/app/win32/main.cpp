@@ -67,7 +67,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         Say("koltpinger: " + *error + "\nTry 'koltpinger --help'.\n", true);
         return 2;
     }
-    const auto& commandLine = std::get<kolt::CommandLine>(parsed);
+    kolt::CommandLine commandLine = std::get<kolt::CommandLine>(parsed);
+    commandLine.options.resumeMinuteSeconds = kolt::TestMinuteSeconds();
     if (commandLine.showHelp) {
         Say(kolt::UsageText(), false);
         return 0;
