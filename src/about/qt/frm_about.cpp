@@ -62,22 +62,22 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     setFixedSize(TwipsToPixels(table.width), TwipsToPixels(table.height));
 
     // Created in tab order: the OK button comes first.
-    cmdOK_ = new QPushButton(QtText(Spec(table, "cmdOK").caption), this);
-    ApplySpec(cmdOK_, Spec(table, "cmdOK"));
-    cmdOK_->setDefault(Spec(table, "cmdOK").isDefault);
+    cmdOK_ = new QPushButton(QtText(ControlNamed(table, "cmdOK").caption), this);
+    ApplyControl(cmdOK_, ControlNamed(table, "cmdOK"));
+    cmdOK_->setDefault(ControlNamed(table, "cmdOK").isDefault);
 
-    auto* cmdSysInfo = new QPushButton(QtText(Spec(table, "cmdSysInfo").caption), this);
-    ApplySpec(cmdSysInfo, Spec(table, "cmdSysInfo"));
+    auto* cmdSysInfo = new QPushButton(QtText(ControlNamed(table, "cmdSysInfo").caption), this);
+    ApplyControl(cmdSysInfo, ControlNamed(table, "cmdSysInfo"));
     // Enter belongs to OK wherever the focus is.
     cmdSysInfo->setAutoDefault(false);
 
     auto* picIcon = new LinkLabel(this);
-    ApplySpec(picIcon, Spec(table, "picIcon"));
+    ApplyControl(picIcon, ControlNamed(table, "picIcon"));
     picIcon->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
 
     for (const char* name : {"lblTitle", "lblVersion", "Label1", "lblDescription", "lblDiscl"}) {
-        auto* label = new QLabel(QtText(Spec(table, name).caption), this);
-        ApplySpec(label, Spec(table, name));
+        auto* label = new QLabel(QtText(ControlNamed(table, name).caption), this);
+        ApplyControl(label, ControlNamed(table, name));
     }
     findChild<QLabel*>(QStringLiteral("lblDescription"))->setText(ForDisplay(CommandSummary()));
     // The title's box lies over most of the logo; clicks go through it, so
@@ -86,10 +86,10 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
 
     lblURLs01_ = new LinkLabel(this);
     lblURLs01_->setText(QString::fromUtf8(kMakerSite));
-    ApplySpec(lblURLs01_, Spec(table, "lblURLs01"));
+    ApplyControl(lblURLs01_, ControlNamed(table, "lblURLs01"));
     lblURLs02_ = new LinkLabel(this);
     lblURLs02_->setText(QString::fromUtf8(kMakerSecondSite));
-    ApplySpec(lblURLs02_, Spec(table, "lblURLs02"));
+    ApplyControl(lblURLs02_, ControlNamed(table, "lblURLs02"));
 
     for (LinkLabel* link : {lblURLs01_, lblURLs02_}) {
         link->SetTextColour(kLinkBlue);
@@ -104,7 +104,7 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     connect(picIcon, &LinkLabel::clicked, this, [this] { FollowLink(kMakerSecondSite); });
 
     lblDisclaimer_ = new QPlainTextEdit(this);
-    ApplySpec(lblDisclaimer_, Spec(table, "lblDisclaimer"));
+    ApplyControl(lblDisclaimer_, ControlNamed(table, "lblDisclaimer"));
     lblDisclaimer_->setReadOnly(true);
     lblDisclaimer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lblDisclaimer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -57,8 +57,8 @@ FrmAbout::FrmAbout(HWND owner, AboutActions actions, RandomSource& random, HICON
 
     for (const char* name : {"lblURLs01", "lblURLs02", "picIcon"}) {
         HWND control = controls_.Get(name);
-        if (const layout::Control* spec = controls_.SpecOf(control); spec != nullptr && spec->textColour) {
-            linkColours_[control] = *spec->textColour;
+        if (const layout::Control* entry = controls_.ControlOf(control); entry != nullptr && entry->textColour) {
+            linkColours_[control] = *entry->textColour;
         }
         SetWindowSubclass(control, &FrmAbout::LinkProc, kLinkSubclassId, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -118,14 +118,14 @@ bool FrmAbout::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
     switch (msg) {
         case WM_CTLCOLORSTATIC: {
             const auto control = reinterpret_cast<HWND>(lParam);
-            const layout::Control* spec = controls_.SpecOf(control);
-            if (spec == nullptr || spec->kind == layout::Kind::MessageBox) return false;
+            const layout::Control* entry = controls_.ControlOf(control);
+            if (entry == nullptr || entry->kind == layout::Kind::MessageBox) return false;
             HDC dc = reinterpret_cast<HDC>(wParam);
             SetBkMode(dc, TRANSPARENT);
             if (auto it = linkColours_.find(control); it != linkColours_.end()) {
                 SetTextColor(dc, ToColorRef(it->second));
-            } else if (spec->textColour) {
-                SetTextColor(dc, ToColorRef(*spec->textColour));
+            } else if (entry->textColour) {
+                SetTextColor(dc, ToColorRef(*entry->textColour));
             } else {
                 SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
             }
@@ -137,8 +137,8 @@ bool FrmAbout::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
             if (item->hwndItem == controls_.Get("picIcon")) {
                 DrawLogo(*item);
             } else if (auto it = linkColours_.find(item->hwndItem); it != linkColours_.end()) {
-                const layout::Control* spec = controls_.SpecOf(item->hwndItem);
-                DrawLink(*item, controls_.FontFor(*spec), ToColorRef(it->second), spec->align);
+                const layout::Control* entry = controls_.ControlOf(item->hwndItem);
+                DrawLink(*item, controls_.FontFor(*entry), ToColorRef(it->second), entry->align);
             } else {
                 return false;
             }

@@ -97,7 +97,7 @@ void Form1::BuildControls() {
     setCentralWidget(central);
     central->setAutoFillBackground(true);
     const layout::Window& table = kMainWindowLayout;
-    const auto caption = [&table](std::string_view name) { return QtText(Spec(table, name).caption); };
+    const auto caption = [&table](std::string_view name) { return QtText(ControlNamed(table, name).caption); };
 
     ctlPinged_ = new PingedBox(central);
     btnStart_ = new QPushButton(caption("btnStart"), central);
@@ -108,12 +108,12 @@ void Form1::BuildControls() {
     lblHumanName_ = new QLabel(caption("lblHumanName"), central);
     ctlHumanName_ = new QLineEdit(caption("ctlHumanName"), central);
 
-    ApplySpec(ctlPinged_, Spec(table, "ctlPinged"));
-    ApplySpec(btnStart_, Spec(table, "btnStart"));
-    ApplySpec(btnExit_, Spec(table, "btnExit"));
-    ApplySpec(ctlLoggingYN_, Spec(table, "ctlLoggingYN"));
-    ApplySpec(lblHumanName_, Spec(table, "lblHumanName"));
-    ApplySpec(ctlHumanName_, Spec(table, "ctlHumanName"));
+    ApplyControl(ctlPinged_, ControlNamed(table, "ctlPinged"));
+    ApplyControl(btnStart_, ControlNamed(table, "btnStart"));
+    ApplyControl(btnExit_, ControlNamed(table, "btnExit"));
+    ApplyControl(ctlLoggingYN_, ControlNamed(table, "ctlLoggingYN"));
+    ApplyControl(lblHumanName_, ControlNamed(table, "lblHumanName"));
+    ApplyControl(ctlHumanName_, ControlNamed(table, "ctlHumanName"));
     ApplyTabOrder(this, table);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -606,8 +606,8 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 SetBkColor(dc, ToColorRef(*messageBackground_));
                 return reinterpret_cast<LRESULT>(messageBrush_);
             }
-            const layout::Control* spec = controls_.SpecOf(control);
-            if (spec != nullptr && spec->statusColoured && statusBrush_ != nullptr) {
+            const layout::Control* entry = controls_.ControlOf(control);
+            if (entry != nullptr && entry->statusColoured && statusBrush_ != nullptr) {
                 SetBkColor(dc, ToColorRef(statusColour_));
                 SetTextColor(dc, RGB(0, 0, 0));
                 return reinterpret_cast<LRESULT>(statusBrush_);

@@ -167,15 +167,15 @@ void BuiltWindow::Build(HWND parent, const layout::Window& table, int firstId) {
     std::vector<Entry*> order;
     for (Entry& e : entries_) order.push_back(&e);
     std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
-        const int ta = a->spec->tab == layout::kNoTab ? 1 << 20 : a->spec->tab;
-        const int tb = b->spec->tab == layout::kNoTab ? 1 << 20 : b->spec->tab;
+        const int ta = a->entry->tab == layout::kNoTab ? 1 << 20 : a->entry->tab;
+        const int tb = b->entry->tab == layout::kNoTab ? 1 << 20 : b->entry->tab;
         return ta < tb;
     });
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (Entry* e : order) {
-        const ControlClass cls = ClassFor(*e->spec);
+        const ControlClass cls = ClassFor(*e->entry);
         const RECT r = ToPixels(e->place, dpi_);
-        const std::wstring caption = Widen(e->spec->caption);
+        const std::wstring caption = Widen(e->entry->caption);
         // WS_CLIPSIBLINGS: a control designed to lie over another (the About
         // box's title over its logo) never paints over the one above it.
         e->hwnd = CreateWindowExW(cls.exStyle, cls.name, caption.c_str(),
@@ -184,13 +184,13 @@ void BuiltWindow::Build(HWND parent, const layout::Window& table, int firstId) {
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(e->id)), instance, nullptr);
         ApplyFont(*e);
         FitCaption(*e);
-        if (!e->spec->tooltip.empty() && e->hwnd != nullptr) {
+        if (!e->entry->tooltip.empty() && e->hwnd != nullptr) {
             if (tooltip_ == nullptr) {
                 tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent,
                                            nullptr, instance, nullptr);
             }
-            std::wstring tip = Widen(e->spec->tooltip);
+            std::wstring tip = Widen(e->entry->tooltip);
             TTTOOLINFOW info{};
             info.cbSize = sizeof info;
             info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -207,12 +207,12 @@ HFONT BuiltWindow::FontFor(const layout::Control& control) {
 }
 
 void BuiltWindow::ApplyFont(const Entry& e) {
-    if (e.hwnd != nullptr) SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*e.spec)), TRUE);
+    if (e.hwnd != nullptr) SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*e.entry)), TRUE);
 }
 
 const BuiltWindow::Entry* BuiltWindow::Find(std::string_view name) const {
     for (const Entry& e : entries_) {
-        if (e.spec->name == name) return &e;
+        if (e.entry->name == name) return &e;
     }
     return nullptr;
 }
@@ -227,20 +227,20 @@ int BuiltWindow::IdOf(std::string_view name) const {
     return e != nullptr ? e->id : 0;
 }
 
-const layout::Control* BuiltWindow::SpecOf(HWND control) const {
+const layout::Control* BuiltWindow::ControlOf(HWND control) const {
     for (const Entry& e : entries_) {
-        if (e.hwnd == control) return e.spec;
+        if (e.hwnd == control) return e.entry;
     }
     return nullptr;
 }
 
 void BuiltWindow::FitCaption(Entry& e) {
-    if (e.hwnd == nullptr || (e.spec->kind != layout::Kind::Label && e.spec->kind != layout::Kind::Link)) return;
+    if (e.hwnd == nullptr || (e.entry->kind != layout::Kind::Label && e.entry->kind != layout::Kind::Link)) return;
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(e.hwnd)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(e.hwnd, text.data(), static_cast<int>(text.size()))));
     if (text.empty() || text.find_first_of(L"\r\n") != std::wstring::npos) return;
     HDC dc = GetDC(e.hwnd);
-    HGDIOBJ old = SelectObject(dc, FontFor(*e.spec));
+    HGDIOBJ old = SelectObject(dc, FontFor(*e.entry));
     // Measured as the label draws it.
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -250,7 +250,7 @@ void BuiltWindow::FitCaption(Entry& e) {
     // for the overhang of the last letter.
     const long long pixels = measured.right - measured.left + 2;
     const int textTwips = static_cast<int>((pixels * kTwipsPerInch + dpi_ - 1) / dpi_);
-    e.place = layout::GrowToFit(e.designed, e.spec->align, textTwips);
+    e.place = layout::GrowToFit(e.designed, e.entry->align, textTwips);
     const RECT r = ToPixels(e.place, dpi_);
     SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -271,7 +271,7 @@ void DrawLink(const DRAWITEMSTRUCT& item, HFONT font, COLORREF colour, layout::A
 
 void BuiltWindow::SetCaption(std::string_view name, const std::wstring& text) {
     for (Entry& e : entries_) {
-        if (e.spec->name != name) continue;
+        if (e.entry->name != name) continue;
         SetWindowTextW(e.hwnd, text.c_str());
         FitCaption(e);
     }
@@ -279,7 +279,7 @@ void BuiltWindow::SetCaption(std::string_view name, const std::wstring& text) {
 
 void BuiltWindow::Place(std::string_view name, const layout::TwipsRect& rect) {
     for (Entry& e : entries_) {
-        if (e.spec->name != name) continue;
+        if (e.entry->name != name) continue;
         e.place = rect;
         e.designed = rect;
         const RECT r = ToPixels(rect, dpi_);

@@ -58,7 +58,7 @@ public:
 
     HWND Get(std::string_view name) const;
     int IdOf(std::string_view name) const;
-    const layout::Control* SpecOf(HWND control) const;
+    const layout::Control* ControlOf(HWND control) const;
     const layout::Window& table() const { return *table_; }
     int dpi() const { return dpi_; }
 
@@ -77,7 +77,7 @@ public:
 
 private:
     struct Entry {
-        const layout::Control* spec;
+        const layout::Control* entry;
         HWND hwnd;
         int id;
         layout::TwipsRect place;

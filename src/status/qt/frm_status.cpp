@@ -57,12 +57,12 @@ FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     setFont(FontOf(table.font));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    lblStarted_->setText(QtText(Spec(table, "lblStarted").caption));
-    btnExit_->setText(QtText(Spec(table, "btnExit").caption));
-    ApplySpec(lblStarted_, Spec(table, "lblStarted"));
-    ApplySpec(ctlStarted_, Spec(table, "ctlStarted"));
-    ApplySpec(ctlGrid_->widget(), Spec(table, "ctlGrid"));
-    ApplySpec(btnExit_, Spec(table, "btnExit"));
+    lblStarted_->setText(QtText(ControlNamed(table, "lblStarted").caption));
+    btnExit_->setText(QtText(ControlNamed(table, "btnExit").caption));
+    ApplyControl(lblStarted_, ControlNamed(table, "lblStarted"));
+    ApplyControl(ctlStarted_, ControlNamed(table, "ctlStarted"));
+    ApplyControl(ctlGrid_->widget(), ControlNamed(table, "ctlGrid"));
+    ApplyControl(btnExit_, ControlNamed(table, "btnExit"));
     ApplyTabOrder(this, table);
     ctlStarted_->setReadOnly(true);
     // Designed inside width, and the outer height the load step chooses.

@@ -55,7 +55,7 @@ inline QString QtText(std::string_view text) {
 
 // The control of that name in the table; every name the windows ask for
 // is in their tables (the layout tests check the tables).
-inline const layout::Control& Spec(const layout::Window& window, std::string_view name) {
+inline const layout::Control& ControlNamed(const layout::Window& window, std::string_view name) {
     const layout::Control* control = layout::Find(window, name);
     Q_ASSERT(control != nullptr);
     return *control;
@@ -63,7 +63,7 @@ inline const layout::Control& Spec(const layout::Window& window, std::string_vie
 
 // Gives a widget made for a control of the table its name, place, font,
 // tooltip and text colour.
-inline void ApplySpec(QWidget* w, const layout::Control& c) {
+inline void ApplyControl(QWidget* w, const layout::Control& c) {
     w->setObjectName(QtText(c.name));
     PlaceTwips(w, c.rect);
     if (c.font) w->setFont(FontOf(*c.font));
