@@ -52,16 +52,6 @@ struct ResumeHarness : Harness {
     std::string Clock(Seconds at) const { return NextCheckLine(ctx, at); }
 };
 
-const std::vector<std::string> kEndOfRun{
-    " ",
-    "",
-    "There is no active internet connection.",
-    "    Either:",
-    "       1. Connect to the internet, and",
-    "            then push the start button, or",
-    "       2. Push the EXIT button to close the pinger",
-};
-
 TEST(ResumeWhenBack, OffTheEndOfARunIsAsBeforeWithANoticeWhenTheWindowIsNotInFront) {
     ResumeHarness h(false);
     btnStart_Click(h.ctx);

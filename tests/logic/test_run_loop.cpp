@@ -17,16 +17,6 @@ struct RunHarness : Harness {
     }
 };
 
-const std::vector<std::string> kEndOfRun{
-    " ",
-    "",
-    "There is no active internet connection.",
-    "    Either:",
-    "       1. Connect to the internet, and",
-    "            then push the start button, or",
-    "       2. Push the EXIT button to close the pinger",
-};
-
 TEST(RunLoop, FiveSuccessesEndTheRunWithTheNoticeAndStartEnabled) {
     RunHarness h;
     const Seconds pressed = h.clock.now();

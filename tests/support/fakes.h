@@ -240,4 +240,15 @@ struct Harness {
     Context ctx{state, view, svc};
 };
 
+// The message box's lines when a run ends because the connection is gone.
+inline const std::vector<std::string> kEndOfRun{
+    " ",
+    "",
+    "There is no active internet connection.",
+    "    Either:",
+    "       1. Connect to the internet, and",
+    "            then push the start button, or",
+    "       2. Push the EXIT button to close the pinger",
+};
+
 }  // namespace kolt::test
