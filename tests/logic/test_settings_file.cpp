@@ -3,6 +3,7 @@
 // names, and files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,14 +74,23 @@ TEST(SettingsFile, AnUnwritableFolderFailsQuietlyAndLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), "");
 }
 
-TEST(SettingsFile, AFailedSaveKeepsTheOldFileWhole) {
+TEST(SettingsFile, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBehind) {
     TempDir dir;
-    const std::string ini = dir.File("koltpinger.ini");
-    WriteIniValue(ini, "Ruduzo", "HumanName", "Ann");
-    // The temporary file's place is taken by a folder: the save cannot happen.
-    std::filesystem::create_directory(ini + ".tmp");
+    // A name so long that no temporary file fits beside it (a name of the
+    // folder over 255 bytes; on Windows a path over 259 characters): the
+    // save cannot happen, whoever runs it.
+#ifdef _WIN32
+    const std::size_t length = 255 - dir.File("").size();
+#else
+    const std::size_t length = 250;
+#endif
+    const std::string name = std::string(length - 4, 'k') + ".ini";
+    const std::string ini = dir.File(name);
+    WriteFile(ini, "[Ruduzo]\nHumanName=Ann\n");
     EXPECT_FALSE(WriteIniValue(ini, "Ruduzo", "HumanName", "Bob"));
     EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nHumanName=Ann\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string(), name);
 }
 
 TEST(SettingsFile, ASaveKeepsEveryOtherByteAndTheFilesLineEnds) {
@@ -136,6 +146,40 @@ TEST(SettingsFile, NamesThatWouldReadBackAsOthersAreRefusedAndNothingIsWritten) 
         EXPECT_FALSE(whyNot.empty());
         EXPECT_EQ(ReadBytes(ini), before) << c.section << " / " << c.key;
     }
+}
+
+// The reader takes a section or key name by the writer's rule: what the
+// writer stores under a name is found under that name, and a name the
+// writer refuses is found nowhere, whatever the file holds.
+TEST(SettingsFile, TheReaderTakesNamesByTheWritersRule) {
+    struct Case {
+        std::string section;
+        std::string key;
+    };
+    const Case spellings[] = {
+        {" Ruduzo\t", "HumanName"}, {"Ruduzo", "\tHumanName  "}, {"Ru\x01" "duzo", "Human\x7FName"},
+        {"ruDUZO", "humanname"},    {"\r\nRuduzo", "HumanName\n"},
+    };
+    for (const Case& c : spellings) {
+        SCOPED_TRACE(c.section + " / " + c.key);
+        TempDir dir;
+        const std::string ini = dir.File("koltpinger.ini");
+        WriteFile(ini, "[Ruduzo]\nHumanName=Bob\n");
+        std::string whyNot;
+        ASSERT_TRUE(WriteIniValue(ini, c.section, c.key, "Ann", whyNot)) << whyNot;
+        const std::string bytes = ReadBytes(ini);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2) << bytes;  // replaced, not added
+        EXPECT_EQ(ReadIniValue(ini, c.section, c.key), "Ann");
+        EXPECT_EQ(ReadIniValue(ini, "Ruduzo", "HumanName"), "Ann");
+    }
+    // Each line's name as the parser splits it: never reachable through a
+    // name the writer refuses.
+    const std::string file = "[Ruduzo]\n[Evil=1\nHuman=Name=2\n[A]B]\nC=3\n";
+    EXPECT_EQ(IniValueIn(file, "Ruduzo", "[Evil"), "");
+    EXPECT_EQ(IniValueIn(file, "Ruduzo", "Human=Name"), "");
+    EXPECT_EQ(IniValueIn(file, "A]B", "C"), "");
+    EXPECT_EQ(IniValueIn(file, "", "C"), "");
+    EXPECT_EQ(IniValueIn(file, "A", "C"), "3");
 }
 
 TEST(SettingsFile, ANameInTheOlderSingleByteCodePageReadsAsWritten) {

@@ -42,9 +42,14 @@ FileContent ReadWholeFile(const std::string& path, std::size_t maxBytes);
 // Replaces the file's content in one step, so a reader never sees it half
 // written. A symbolic link at the path stays and its target is replaced;
 // the file keeps its permission bits (and owner, where that is allowed); a
-// new file is open to its user only. The data, then the folder, are on disk
-// before it returns true. On false, `reason` says why in words for the user
-// and the file is as it was.
+// new file is open to its user only. A file the user may not open for
+// writing is never replaced, whatever its folder allows. Every call writes
+// through a temporary file of its own beside the file (temporary_name.h),
+// so two copies of the program saving at once leave the file of the one
+// that finished last, whole; the temporary files of killed saves are
+// cleared away. The data, then the folder, are on disk before it returns
+// true. On false, `reason` says why in words for the user, the file is as
+// it was and nothing is left behind.
 bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string& reason);
 
 // How a new text file of this system ends its lines.

@@ -2,7 +2,9 @@
 // the program runs them: the file is kept byte for byte and mode for mode,
 // nothing blocks, and the default name is used with one notice.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -185,12 +187,16 @@ TEST(SettingsFileHostile, ASaveThroughALinkReplacesTheTargetAndKeepsItsMode) {
 }
 
 TEST(SettingsFileHostile, ANewFileIsTheUsersOnlyAndAKeptFileKeepsItsMode) {
+    // A read-only file is kept (its mode too) where its user may still open
+    // it for writing (root); anyone else is refused it, as the file says.
     for (const mode_t mode : {mode_t(0600), mode_t(0644), mode_t(0660), mode_t(0400)}) {
         TempDir dir;
         const std::string ini = dir.File("koltpinger.ini");
         Write(ini, kStored, mode);
         std::string whyNot;
-        ASSERT_TRUE(WriteIniValue(ini, "Ruduzo", "HumanName", "Ann", whyNot)) << whyNot;
+        const bool writable = (mode & 0200) != 0 || geteuid() == 0;
+        ASSERT_EQ(WriteIniValue(ini, "Ruduzo", "HumanName", "Ann", whyNot), writable) << whyNot;
+        EXPECT_EQ(ReadBytes(ini), writable ? "; mine\r\n[Ruduzo]\r\nHumanName=Ann\r\nTheme=dark\r\n" : kStored);
         struct stat st {};
         ASSERT_EQ(stat(ini.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
@@ -207,15 +213,13 @@ TEST(SettingsFileHostile, ANewFileIsTheUsersOnlyAndAKeptFileKeepsItsMode) {
 // the folder in its place) stays as it was.
 TEST(SettingsFileHostile, AFailedSaveIsSaidOnceWithThePath) {
     Harness h;
-    const std::string path = h.dir.File("ro/koltpinger.ini");
     fs::create_directory(h.dir.File("ro"));
+    // Root writes into any folder: for root, a name so long that no
+    // temporary file fits beside it.
+    const std::string path =
+        h.dir.File(geteuid() == 0 ? "ro/" + std::string(246, 'k') + ".ini" : "ro/koltpinger.ini");
     h.svc.settingsPath = path;
-    if (geteuid() == 0) {
-        // Root writes into any folder: take the temporary file's place.
-        fs::create_directory(path + ".tmp");
-    } else {
-        ASSERT_EQ(chmod(h.dir.File("ro").c_str(), 0500), 0);
-    }
+    if (geteuid() != 0) ASSERT_EQ(chmod(h.dir.File("ro").c_str(), 0500), 0);
     FormLoad(h.ctx);
     EXPECT_EQ(h.state.humanName, kDefaultName);
     EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
@@ -224,7 +228,51 @@ TEST(SettingsFileHostile, AFailedSaveIsSaidOnceWithThePath) {
     btnStart_Click(h.ctx);
     EXPECT_EQ(Count(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
     EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_empty(h.dir.File("ro")));
     chmod(h.dir.File("ro").c_str(), 0700);
+}
+
+// Another user's file, through a link, in a folder where everyone may
+// create files: not replaced, and said once with the path.
+TEST(SettingsFileHostile, AFileTheUserMayNotWriteIsNotReplacedAndThatIsSaidOnce) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "root may write any file, and there is no user 'nobody'";
+    TempDir shared;
+    ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+    const std::string theirs = shared.File("koltpinger.ini");
+    Write(theirs, kStored, 0444);
+    const Snapshot before = Snapshot::Of(theirs);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // As the user 'nobody' where root runs the test; it is then root's file.
+        if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(2);
+        {
+        Harness h;
+        fs::create_symlink(theirs, h.svc.settingsPath);
+        FormLoad(h.ctx);
+        EXPECT_EQ(h.state.humanName, "Bob");
+        h.view.name = "Ann";
+        h.web.results = {OpenResult::Failed};
+        btnStart_Click(h.ctx);
+        EXPECT_EQ(h.state.humanName, "Ann");
+        EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + h.svc.settingsPath +
+                                         "\r\n(you may not write to it)\r\n"),
+                  1)
+            << h.view.text;
+        // A second refused save is not said again (the box's text is new).
+        h.view.name = "Cleo";
+        h.web.results = {OpenResult::Failed};
+        btnStart_Click(h.ctx);
+        EXPECT_EQ(h.state.humanName, "Cleo");
+        EXPECT_EQ(Count(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
+        EXPECT_TRUE(fs::is_symlink(h.svc.settingsPath));
+        }  // the harness's folder goes before the child ends
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(Snapshot::Of(theirs) == before);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/linux/temporary_file.h"
 #include "app/base/locale_pattern.h"
 #include "app/base/platform.h"
 
@@ -171,21 +172,37 @@ FileContent ReadWholeFile(const std::string& path, std::size_t maxBytes) {
 bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string& reason) {
     const std::string target = FinalTarget(path);
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         reason = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
         return false;
     }
+    // Replacing takes only the right to write the folder; the user must
+    // also be allowed to write the file itself, or a folder open to all
+    // would let anyone's file be replaced. Opening without truncating
+    // changes nothing.
+    if (exists) {
+        const int current = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (current < 0) {
+            reason = (errno == EACCES || errno == EPERM) ? "you may not write to it" : ErrorText(errno);
+            return false;
+        }
+        const bool same = fstat(current, &st) == 0 && S_ISREG(st.st_mode);
+        ::close(current);
+        if (!same) {
+            reason = "it is not a regular file";
+            return false;
+        }
+    }
     const mode_t mode = exists ? (st.st_mode & 07777) : 0600;
 
-    // Beside the target, so the rename stays on one file system. Never
-    // through a link someone left at the temporary name.
-    const std::string temporary = target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        reason = ErrorText(errno);
-        return false;
-    }
+    RemoveStaleTemporaries(target, std::time(nullptr));
+    // Beside the target, so the rename stays on one file system; a file of
+    // this save's own, so another copy saving at the same moment never
+    // writes into it.
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(target, temporary, reason);
+    if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes);
     if (!ok) reason = ErrorText(errno == 0 ? EIO : errno);
     // The file keeps its owner where we may give it (as root); otherwise
@@ -209,7 +226,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
         ok = false;
     }
     if (!ok) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary.c_str());  // our own file, and nothing else
         return false;
     }
     // And the rename itself must be on disk, or a crash can bring back the
