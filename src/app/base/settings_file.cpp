@@ -86,15 +86,19 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
     return !key.empty();
 }
 
-// Why a section or key cannot be stored so that it reads back as itself;
-// empty when it can.
+// A section or key name as both the reader and the writer use it: without
+// control characters and surrounding blanks, as a line of the file holds it.
+std::string NameAsStored(const std::string& name) { return Trim(WithoutControlChars(name)); }
+
+// Why a section or key (as stored) cannot be written so that it reads back
+// as itself; empty when it can. A name the writer refuses is never found by
+// the reader either.
 std::string NameProblem(const std::string& section, const std::string& key) {
-    if (Trim(section).empty()) return "the section name is empty";
+    if (section.empty()) return "the section name is empty";
     if (section.find(']') != std::string::npos) return "the section name holds \"]\"";
-    const std::string k = Trim(key);
-    if (k.empty()) return "the key is empty";
-    if (k.find('=') != std::string::npos) return "the key holds \"=\"";
-    if (k.front() == '[') return "the key starts with \"[\"";
+    if (key.empty()) return "the key is empty";
+    if (key.find('=') != std::string::npos) return "the key holds \"=\"";
+    if (key.front() == '[') return "the key starts with \"[\"";
     return {};
 }
 
@@ -104,7 +108,10 @@ platform::FileContent ReadSettingsFile(const std::string& path) {
     return platform::ReadWholeFile(path, kMaxSettingsBytes);
 }
 
-std::string IniValueIn(const std::string& fileBytes, const std::string& section, const std::string& key) {
+std::string IniValueIn(const std::string& fileBytes, const std::string& sectionName, const std::string& keyName) {
+    const std::string section = NameAsStored(sectionName);
+    const std::string key = NameAsStored(keyName);
+    if (!NameProblem(section, key).empty()) return {};
     const std::vector<Line> lines = SplitLines(fileBytes);
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -132,8 +139,8 @@ std::string ReadIniValue(const std::string& file, const std::string& section,
 
 bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value, std::string& whyNot, const SettingsReader& read) {
-    const std::string cleanSection = WithoutControlChars(section);
-    const std::string cleanKey = WithoutControlChars(key);
+    const std::string cleanSection = NameAsStored(section);
+    const std::string cleanKey = NameAsStored(key);
     whyNot = NameProblem(cleanSection, cleanKey);
     if (!whyNot.empty()) return false;
 
@@ -145,7 +152,7 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
     }
     std::vector<Line> lines = SplitLines(content.bytes);
     const std::string lineEnd = LineEndOf(lines);
-    const std::string entry = Trim(cleanKey) + "=" + WithoutControlChars(value);
+    const std::string entry = cleanKey + "=" + WithoutControlChars(value);
 
     std::ptrdiff_t sectionAt = -1;
     std::ptrdiff_t lastEntryOfSection = -1;
@@ -155,7 +162,7 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
         std::string name;
         if (SectionName(line, name)) {
             if (sectionAt >= 0) break;
-            if (SameText(name, Trim(cleanSection))) {
+            if (SameText(name, cleanSection)) {
                 sectionAt = static_cast<std::ptrdiff_t>(i);
                 lastEntryOfSection = sectionAt;
             }
@@ -165,7 +172,7 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
         std::string k;
         std::string v;
         if (KeyOf(line, k, v)) {
-            if (SameText(k, Trim(cleanKey))) {
+            if (SameText(k, cleanKey)) {
                 lines[i].text = entry;  // its line end stays
                 written = true;
             }
@@ -185,7 +192,7 @@ bool WriteIniValue(const std::string& file, const std::string& section, const st
             lines.insert(lines.begin() + lastEntryOfSection + 1, added);
         } else {
             if (!lines.empty() && lines.back().end.empty()) lines.back().end = lineEnd;
-            lines.push_back({"[" + Trim(cleanSection) + "]", lineEnd});
+            lines.push_back({"[" + cleanSection + "]", lineEnd});
             lines.push_back({entry, lineEnd});
         }
     }

@@ -29,8 +29,10 @@ platform::FileContent ReadSettingsFile(const std::string& path);
 
 // The stored value in the file's bytes, as UTF-8 (a value in the older
 // single-byte code page is converted), at most 255 characters; empty when
-// the section or the key is missing. Section and key match without regard
-// to case.
+// the section or the key is missing. Section and key are taken by the
+// writer's rule (control characters and surrounding blanks dropped, see
+// WriteIniValue) and match without regard to case; a name the writer
+// refuses is never found.
 std::string IniValueIn(const std::string& fileBytes, const std::string& section, const std::string& key);
 
 // The stored value; empty when the file, the section or the key is missing
@@ -42,10 +44,11 @@ std::string ReadIniValue(const std::string& file, const std::string& section,
 // other byte of the file stays as it was, line ends included; new lines
 // take the file's line end. The file is replaced in one step (see
 // platform::ReplaceFileContent). Control characters in the value are
-// dropped, so it can never add a line or a section. Refused, writing
-// nothing: a file that cannot be read whole, a section holding "]", and a
-// key that is empty, holds "=" or starts with "[", since any of these would
-// read back under another name. Returns whether the file was written;
+// dropped, so it can never add a line or a section; section and key lose
+// them and their surrounding blanks too. Refused, writing nothing: a file
+// that cannot be read whole, a file the user may not write, a section that
+// is empty or holds "]", and a key that is empty, holds "=" or starts with
+// "[", since any of these would read back under another name. Returns whether the file was written;
 // `whyNot` then says why not, in words for the user.
 bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value, std::string& whyNot,
