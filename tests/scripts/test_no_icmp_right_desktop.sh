@@ -38,6 +38,8 @@ desktop_private_folders
 user=nobody
 chmod 755 "$desktop_work"
 chown -R "$user" "$HOME"
+# The build may lie where only its owner can go (a checkout in a private home).
+program=$(desktop_program_for_user "$user" "$program") || exit $?
 
 desktop_start_x
 desktop_start_wm

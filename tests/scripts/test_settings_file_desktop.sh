@@ -24,6 +24,9 @@ desktop_require Xvfb jwm xdotool setpriv import bc
 
 desktop_start_x
 desktop_start_wm
+# The build may lie where only its owner can go (a checkout in a private
+# home): the user 'nobody' runs a copy.
+program_for_nobody=$(desktop_program_for_user nobody "$program") || exit $?
 
 # Per case a home that also the user 'nobody' can reach.
 stored=$'; mine\r\n[Ruduzo]\r\nHumanName=Bob\r\nTheme=dark\r\n'
@@ -73,14 +76,14 @@ for case in normal unreadable read-fails-part-way fifo dev-zero-link folder over
         # Root reads any file: the program runs as an ordinary user.
         chown -R nobody:nogroup "$home"
         chown -h root:root "$ini"
-        run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups "$program_for_nobody")
     fi
     [[ $case == read-fails-part-way ]] && env_extra=(LD_PRELOAD="$preload" KOLT_FAIL_READ_PATH="$ini")
     before=$(fingerprint "$ini")
 
     start=$(date +%s.%N)
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" \
-        XDG_RUNTIME_DIR="$home/runtime" "${env_extra[@]}" "${run_as[@]}" "$program" >"$home/out.log" 2>&1 &
+        XDG_RUNTIME_DIR="$home/runtime" "${env_extra[@]}" "${run_as[@]:-$program}" >"$home/out.log" 2>&1 &
     pid=$!
     if id=$(desktop_wait_window "Orvenna's Ruduzo" 20); then
         took=$(printf '%.3f' "$(echo "$(date +%s.%N) - $start" | bc)")

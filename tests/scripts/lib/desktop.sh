@@ -99,9 +99,16 @@ PY
     cat "$desktop_work/web.port"
 }
 
-# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
+# Every wait allows at least this long: a loaded machine can take that
+# long to show a window, and a wait ends as soon as the thing happens, so a
+# long bound costs nothing. How fast things are is for the benchmarks.
+desktop_min_wait=60
+
+# Waits up to $2 seconds (at least desktop_min_wait) for a visible window
+# whose name matches $1; prints its id.
 desktop_wait_window() {
     local pattern=$1 limit=${2:-10} id="" _
+    ((limit >= desktop_min_wait)) || limit=$desktop_min_wait
     for _ in $(seq $((limit * 10))); do
         id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
         [[ -n $id ]] && { echo "$id"; return 0; }
@@ -110,9 +117,11 @@ desktop_wait_window() {
     return 1
 }
 
-# Waits up to $2 seconds for the shell command $1 to succeed.
+# Waits up to $2 seconds (at least desktop_min_wait) for the shell command
+# $1 to succeed.
 desktop_wait_for() {
     local condition=$1 limit=${2:-10} _
+    ((limit >= desktop_min_wait)) || limit=$desktop_min_wait
     for _ in $(seq $((limit * 10))); do
         eval "$condition" && return 0
         sleep 0.1
@@ -123,6 +132,29 @@ desktop_wait_for() {
 desktop_fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# A copy of the program (and any library of the build it needs) that the
+# user $1 can run, in the desktop's work folder, made reachable for that
+# user: the build may lie in a folder only its owner can enter (a checkout
+# in a home of mode 0700). Prints the copy's path; exits 77 when the user
+# still cannot run it, so call it as: program=$(desktop_program_for_user
+# USER "$program") || exit $?
+desktop_program_for_user() {
+    local user=$1 program=$2 copy=$desktop_work/program lib
+    mkdir -p "$copy"
+    cp "$program" "$copy/"
+    # Libraries from the build's own folders go beside it.
+    while read -r lib; do
+        [[ -n $lib ]] && cp "$lib" "$copy/"
+    done < <(ldd "$program" 2>/dev/null | awk -v build="$(dirname "$program")" '$3 ~ "^" build {print $3}')
+    chmod 755 "$desktop_work" "$copy"
+    chmod -R a+rX "$copy"
+    if ! setpriv --reuid="$user" --regid=nogroup --clear-groups test -x "$copy/$(basename "$program")"; then
+        echo "SKIP: the user $user cannot reach $copy (a folder above it is closed to others)" >&2
+        exit 77
+    fi
+    echo "$copy/$(basename "$program")"
 }
 
 # An empty home and per-user folders for the program: settings, log, runtime.
