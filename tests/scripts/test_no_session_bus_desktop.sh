@@ -5,8 +5,10 @@
 # loopback targets, whose five answers in a row end the run with the window
 # in the tray, so a desktop notice is due; then Exit. No process of the
 # program's may be left: every process it started carries a mark in its
-# environment, and none may have it after Exit. Runs in a loopback-only
-# network namespace.
+# environment, and none may have it after Exit. (With the notices' check
+# for a bus taken out, this finds dbus-launch, dbus-daemon and the
+# notification service it activates.) Runs in a loopback-only network
+# namespace.
 #
 #   test_no_session_bus_desktop.sh KOLTPINGER [BUILD_DIR]
 set -euo pipefail
@@ -36,21 +38,6 @@ marked() {
     done
     return 0
 }
-
-# Control: does a D-Bus client here start a bus by itself? Then the check
-# below means something; whatever it started is ended by its id.
-control=kolt-nobus-control-$$
-if command -v dbus-send >/dev/null; then
-    KOLT_TEST_PROCESS_MARK=$control timeout 20 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1 || true
-fi
-started=$(marked "$control")
-if [[ -n $started ]]; then
-    echo "control: a D-Bus client here starts a bus by itself (processes $(echo $started))"
-    kill $started 2>/dev/null || true
-else
-    echo "control: no D-Bus client here starts a bus by itself; the check shows less"
-fi
 
 mark=kolt-nobus-$$-$RANDOM
 KOLT_TEST_PROCESS_MARK=$mark "$program" --start --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 \
