@@ -3,6 +3,7 @@
 // or a folder of the program's own where those cannot be written); Win32
 // time and locale.
 #include <windows.h>
+#include <aclapi.h>
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -15,6 +16,7 @@
 #include <system_error>
 
 #include "app/base/platform.h"
+#include "app/base/windows/temporary_file.h"
 
 namespace kolt::platform {
 
@@ -108,6 +110,65 @@ std::wstring OwnFolder() {
 
 std::string OwnFolderFile(const wchar_t* name) { return NarrowPath(OwnFolder() + L"\\" + name); }
 
+// A file another copy is replacing at this moment, or still reading, is
+// busy for a few milliseconds: such calls are tried again a while.
+constexpr int kBusyTries = 100;
+constexpr DWORD kBusyPauseMs = 10;
+
+// "Access denied" is also what a file being deleted answers; a read-only
+// file says it for good.
+bool IsBusy(DWORD error, const std::string& path) {
+    if (error == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    }
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_DELETE_PENDING;
+}
+
+// The new file takes the old one's attributes and access rights: what the
+// user (or an administrator) set on the file stays. Inherited rights come
+// from the folder again, as for any file. Where either cannot be read or
+// given, the new file has the rights a new file in that folder has.
+void TakeOverLooks(const std::string& from, const std::string& to) {
+    const DWORD attributes = GetFileAttributesA(from.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if ((attributes & kKept) != 0) SetFileAttributesA(to.c_str(), attributes & kKept);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoA(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (dacl != nullptr && GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+        const SECURITY_INFORMATION what =
+            DACL_SECURITY_INFORMATION |
+            ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        SetNamedSecurityInfoA(const_cast<char*>(to.c_str()), SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
+    }
+    LocalFree(descriptor);
+}
+
+// Puts the temporary file in the target's place in one step: a rename
+// that replaces, so a reader finds the old file or the new one, never none
+// (ReplaceFile moves the old file away first on some systems). Two copies
+// at once: the one that comes last wins.
+bool MoveIntoPlace(const std::string& temporary, const std::string& target, std::string& reason) {
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+        if (attempt > 0) Sleep(kBusyPauseMs);
+        if (MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+            return true;
+        error = GetLastError();
+        if (!IsBusy(error, target)) break;
+    }
+    reason = "it cannot be replaced (error " + std::to_string(error) + ")";
+    return false;
+}
+
 }  // namespace
 
 // The classic places in the root of C: are kept where they work; a
@@ -116,7 +177,9 @@ std::string OwnFolderFile(const wchar_t* name) { return NarrowPath(OwnFolder() +
 // to a folder of the program's own.
 std::string SettingsFilePath() {
     const std::wstring classic = kClassicSettings;
-    const bool usable = CanCreate(classic + L".tmp") && (!Exists(classic) || OpensForWriting(classic));
+    const std::string suffix = RandomTemporarySuffix();
+    const std::wstring probe = classic + L".tmp-" + std::wstring(suffix.begin(), suffix.end());
+    const bool usable = CanCreate(probe) && (!Exists(classic) || OpensForWriting(classic));
     return usable ? NarrowPath(classic) : OwnFolderFile(L"koltpinger.ini");
 }
 
@@ -141,57 +204,110 @@ FileContent ReadWholeFile(const std::string& path, std::size_t maxBytes) {
                                                                                  : "it is not a regular file";
         return content;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        content.reason = "it cannot be opened";
+    // Shared for every use, so that reading never stands in the way of a
+    // save replacing the file, ours or another copy's.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+        file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) break;
+        error = GetLastError();
+        if (!IsBusy(error, path)) break;
+        Sleep(kBusyPauseMs);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        if (error == ERROR_FILE_NOT_FOUND) {
+            content.state = FileContent::State::Missing;
+            return content;
+        }
+        content.reason = "it cannot be opened (error " + std::to_string(error) + ")";
         return content;
     }
     std::string bytes;
     char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+            content.reason = "a read failed";
+            CloseHandle(file);
+            return content;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, n);
         if (bytes.size() > maxBytes) {
             content.reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+            CloseHandle(file);
             return content;
         }
     }
-    if (in.bad()) {
-        content.reason = "a read failed";
-        return content;
-    }
+    CloseHandle(file);
     content.state = FileContent::State::Read;
     content.bytes = std::move(bytes);
     return content;
 }
 
 bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::string& reason) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            reason = "it cannot be written";
-            return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = "it is a folder";
+        return false;
+    }
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        reason = "you may not write to it";
+        return false;
+    }
+    // Replacing takes only the right to change the folder; the user must
+    // also be allowed to write the file itself (not read-only, not another
+    // user's that this one may only read). Opening it changes nothing.
+    if (exists) {
+        HANDLE current = INVALID_HANDLE_VALUE;
+        DWORD error = 0;
+        for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+            current = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (current != INVALID_HANDLE_VALUE) break;
+            error = GetLastError();
+            if (!IsBusy(error, path)) break;
+            Sleep(kBusyPauseMs);
         }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            DeleteFileA(temporary.c_str());
-            reason = "the disk refused the data";
-            return false;
+        if (current == INVALID_HANDLE_VALUE) {
+            if (error == ERROR_ACCESS_DENIED) {
+                reason = "you may not write to it";
+                return false;
+            }
+            // Gone in the meantime (another copy replacing it): saved as new.
+            if (error != ERROR_FILE_NOT_FOUND) {
+                reason = "it cannot be opened for writing (error " + std::to_string(error) + ")";
+                return false;
+            }
+        } else {
+            CloseHandle(current);
         }
     }
-    // An existing file is replaced keeping its attributes and access
-    // rights; a new one is simply moved into place.
-    const bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    const bool replaced =
-        exists ? ReplaceFileA(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                              nullptr) != 0
-               : MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-    if (!replaced) {
-        const DWORD error = GetLastError();
+
+    RemoveStaleTemporaries(path);
+    // A file of this save's own, so another copy saving at the same moment
+    // never writes into it.
+    std::string temporary;
+    HANDLE out = CreateTemporaryBeside(path, temporary, reason);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = bytes.empty() ||
+              (WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
+               written == bytes.size());
+    // The data must be on disk before the replacement makes it the file.
+    ok = ok && FlushFileBuffers(out) != 0;
+    if (!ok) reason = "the disk refused the data (error " + std::to_string(GetLastError()) + ")";
+    CloseHandle(out);
+    if (!ok) {
+        DeleteFileA(temporary.c_str());  // our own file, and nothing else
+        return false;
+    }
+    if (exists) TakeOverLooks(path, temporary);
+    if (!MoveIntoPlace(temporary, path, reason)) {
         DeleteFileA(temporary.c_str());
-        reason = "it cannot be replaced (error " + std::to_string(error) + ")";
         return false;
     }
     return true;
