@@ -295,7 +295,13 @@ void Form1::CloseSecondaryWindows() {
 }
 
 int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
-    return ShowQtMessageBox(this, text, caption, flags);
+    // Those who ask here only inform (a trapped failure), and may ask in the
+    // middle of a run: the box opens and the event loop goes on, rather
+    // than a loop of the box's own running the program underneath it.
+    auto* box = MakeQtMessageBox(this, text, caption, flags);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return answer::kOk;
 }
 
 PendingPtr Form1::AskMessageBox(const std::string& text, const std::string& caption, int flags,

@@ -84,6 +84,7 @@ public:
     void HideToTray() override;
     void RemoveTrayIcon() override;
     void CloseSecondaryWindows() override;
+    // Opens the box and answers OK at once (see form1.cpp).
     int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
     PendingPtr AskMessageBox(const std::string& text, const std::string& caption, int flags,
                              std::function<void(int)> done) override;

@@ -49,12 +49,6 @@ QMessageBox* MakeQtMessageBox(QWidget* parent, const std::string& text, const st
     return box;
 }
 
-int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags) {
-    std::unique_ptr<QMessageBox> box(MakeQtMessageBox(parent, text, caption, flags));
-    box->setWindowModality(Qt::ApplicationModal);
-    return AnswerFor(box->exec());
-}
-
 namespace {
 
 // The box on its way to an answer. Closing it unanswered (the program

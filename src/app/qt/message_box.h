@@ -29,10 +29,6 @@ int AnswerFor(int pressedButton);
 // The box for these flags, not yet shown.
 QMessageBox* MakeQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags);
 
-// Shows the box modal to the whole application and returns the answer.
-// Only where nothing may go on until the user has answered (the load step).
-int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags);
-
 // Opens the box modal to its window and returns at once; `done` gets the
 // answer from the event loop. Dropping the returned Pending closes the box
 // unanswered.
