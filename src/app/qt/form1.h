@@ -34,7 +34,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
-class QTimer;
 
 namespace kolt {
 

@@ -75,11 +75,9 @@ PendingPtr AskQtMessageBox(QWidget* parent, const std::string& text, const std::
     box->setAttribute(Qt::WA_DeleteOnClose);
     // A box of standard buttons finishes with the button pressed, as its
     // exec() would have returned it.
-    QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int pressed) {
-        const int answer = AnswerFor(pressed);
+    QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int pressed) {
         const std::function<void(int)> report = done;
-        box->disconnect();
-        report(answer);  // may drop the Pending: nothing of it is touched after
+        report(AnswerFor(pressed));  // may drop the Pending: nothing of it is touched after
     });
     box->open();
     return std::make_unique<PendingBox>(box);
