@@ -32,17 +32,20 @@ launch() {
     desktop_pids+=("$program_pid")
 }
 
-# Waits for the run to be in the tray with a few pings behind it.
+# Waits for the run to be in the tray, and a moment more: into a wait or an echo.
 wait_for_run_in_tray() {
     desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 15 ||
         desktop_fail "$1: the window did not go to the tray"
     desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "$1: no tray icon"
-    sleep 4
+    sleep 2
 }
 
 # $2 = logged: the run logged, and its last line is the farewell.
 ends_soon() {
+    local asked
+    asked=$(date +%s%N)
     desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 5 || desktop_fail "$1: the program still runs 5 s after Exit"
+    echo "$1: ended $(( ($(date +%s%N) - asked) / 1000000 )) ms after the key"
     wait "$program_pid" 2>/dev/null || true
     [[ ${2:-} == logged ]] || return 0
     tail -n1 "$log" | grep -q -- '-Kolt Ruduzo-User ended the pinger process$' || desktop_fail "$1: no farewell line"
@@ -57,7 +60,9 @@ start_logged_run() {
     xdotool key --window "$win" Tab Tab Tab space
     xdotool key --window "$win" alt+s
     wait_for_run_in_tray "$1"
-    grep -q -- '-Kolt Ruduzo- 198\.51\.100\.[0-9]* - ' "$log" || desktop_fail "$1: no ping before the Exit"
+    # The first ping comes after a wait of up to 7 s and its 500 ms time-out.
+    desktop_wait_for "grep -q -- '-Kolt Ruduzo- 198\.51\.100\.[0-9]* - ' '$log'" 15 ||
+        desktop_fail "$1: no ping before the Exit"
 }
 
 # The next copy must show its window, then leave by Exit while idle.
