@@ -14,6 +14,8 @@
 #include "remarks/quips.h"
 
 namespace {
+kolt::Task<void> OneCycle(kolt::Context& ctx) { co_await kolt::PingCycle(ctx); }
+
 long ResidentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
         // Mostly time-outs (quips), now and then an answer.
         h.probe.statuses.push_back(i % 7 == 0 ? kolt::ipstatus::kSuccess : kolt::ipstatus::kReqTimedOut);
         h.clock.Advance(4);
-        kolt::PingCycle(ctx);
+        // One cycle as the run takes it: awaited, its echo answered from the loop.
+        const kolt::JobPtr cycle = kolt::StartJob(OneCycle(ctx));
+        h.loop.RunUntil([&cycle] { return cycle->Finished(); });
         h.probe.sent.clear();  // the fake's own record would grow, not the program
         if ((i + 1) % window == 0) {
             const double us =

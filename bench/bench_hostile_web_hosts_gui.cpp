@@ -92,7 +92,16 @@ int main(int argc, char** argv) {
         kolt::QtWebOpener opener;  // the program's own 15 s bound
         QElapsedTimer took;
         took.start();
-        const kolt::OpenResult result = opener.Open("http://127.0.0.1:" + std::to_string(port));
+        kolt::OpenResult result = kolt::OpenResult::SessionFailed;
+        {
+            QEventLoop waiting;
+            const kolt::PendingPtr open =
+                opener.StartOpen("http://127.0.0.1:" + std::to_string(port), [&](kolt::OpenResult r) {
+                    result = r;
+                    waiting.quit();
+                });
+            waiting.exec();
+        }
         const double seconds = took.elapsed() / 1000.0;
         const double cpuStart = CpuSeconds();
         Idle(idleMs);

@@ -1,11 +1,13 @@
 // Measures the processor time the main window uses while a run waits
-// 10 seconds: the wait sleeps in the event loop, so it should be near zero.
+// 10 seconds: the wait is a timer of the event loop, so it should be near zero.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <chrono>
 #include <cstdio>
 
+#include "app/base/qt/qt_event_loop.h"
 #include "app/qt/form1.h"
 #include "fakes.h"
 
@@ -25,7 +27,8 @@ int main(int argc, char** argv) {
 
     kolt::test::Harness h;
     kolt::SystemClock realClock;
-    kolt::Services services{realClock, h.random, h.probe, h.web, h.log, h.svc.settingsPath,
+    kolt::QtEventLoop loop;
+    kolt::Services services{loop, realClock, h.random, h.probe, h.web, h.log, h.svc.settingsPath,
                             h.svc.logPath, {}, {}};
     kolt::Form1Hooks hooks;
     hooks.useTray = false;
@@ -36,7 +39,9 @@ int main(int argc, char** argv) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
-    kolt::WaitSeconds(form.context(), seconds);
+    QEventLoop waiting;
+    const kolt::JobPtr wait = kolt::StartJob(kolt::WaitSeconds(form.context(), seconds), [&] { waiting.quit(); });
+    if (!wait->Finished()) waiting.exec();
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("WaitSeconds(%d): wall %.3f s, processor %.4f s (%.3f%% of a core)\n", seconds, wall, cpu,

@@ -34,7 +34,7 @@ AppState SampleTally() {
 
 AboutActions OfflineActions() {
     AboutActions actions;
-    actions.tryOpenUrl = [](const std::string&, const std::string&) { return false; };
+    // No link test: a link says at once that the line is down.
     actions.openInBrowser = [](const std::string&) {};
     actions.openHelp = [] {};
     actions.launchSysInfo = [] { return false; };

@@ -1,8 +1,11 @@
 #include "app/lifecycle.h"
 
+#include <algorithm>
+
 #include "app/base/settings_file.h"
 #include "app/notices.h"
 #include "app/resume.h"
+#include "app/run_loop.h"
 #include "connect/web_hosts.h"
 #include "ping/tally.h"
 
@@ -76,20 +79,21 @@ Seconds ByeDeadline(const Clock& clock) {
 }
 
 void btnExit_Click(Context& ctx) {
-    if (ctx.state.unloading) return;
+    if (ctx.state.unloading || ctx.state.byeTimer) return;
+    // Nothing of a run goes on behind the farewell.
+    EndRun(ctx);
     ctx.view.RemoveTrayIcon();
     ctx.view.SetStartEnabled(false);
     ctx.view.SetMessageText("Bye");
     ctx.view.SetStatusColour(colours::ending);
-    ctx.view.ProcessEvents();
-    ctx.view.WaitUntil(ByeDeadline(ctx.svc.clock));
-    ctx.view.ProcessEvents();
-    Form_Unload(ctx);
+    const std::int64_t ms = ByeDeadline(ctx.svc.clock) * 1000 - ctx.svc.clock.nowMs();
+    ctx.state.byeTimer = ctx.svc.loop.After(std::max<std::int64_t>(ms, 0), [&ctx] { Form_Unload(ctx); });
 }
 
 void Form_Unload(Context& ctx) {
     if (ctx.state.unloading) return;
     LogLine(ctx, "-User ended the pinger process");
+    EndRun(ctx);
     StopResumeWaiting(ctx);
     ctx.view.RemoveTrayIcon();
     ctx.view.CloseSecondaryWindows();

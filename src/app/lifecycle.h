@@ -36,11 +36,12 @@ bool ResizeGoesToTray(const AppState& state);
 // When "Bye" may go: between half a second and a second and a half away.
 Seconds ByeDeadline(const Clock& clock);
 
-// The Exit button: "Bye" on red for about a second, then unload.
+// The Exit button: the run ends where it waits, "Bye" shows on red for
+// about a second (the event loop goes on), then the program unloads.
 void btnExit_Click(Context& ctx);
 
-// Logs the end, removes the tray icon, closes the secondary windows and
-// ends the process; no code of a run in progress continues.
+// Logs the end, ends the run wherever it waits, removes the tray icon,
+// closes the secondary windows and ends the process.
 void Form_Unload(Context& ctx);
 
 }  // namespace kolt

@@ -1,5 +1,7 @@
 #include "app/resume.h"
 
+#include <algorithm>
+
 #include "app/resume_backoff.h"
 #include "app/run_loop.h"
 #include "app/base/settings_file.h"
@@ -14,9 +16,15 @@ std::string TwoDigits(int n) {
 
 Seconds Minute(const Context& ctx) { return ctx.svc.options.resumeMinuteSeconds; }
 
+// One timer for the next check; no processor time until it fires.
+void Arm(Context& ctx, Seconds at) {
+    const std::int64_t ms = at * 1000 - ctx.svc.clock.nowMs();
+    ctx.state.resumeTimer = ctx.svc.loop.After(std::max<std::int64_t>(ms, 0), [&ctx] { ResumeCheckDue(ctx); });
+}
+
 void Schedule(Context& ctx, Seconds at) {
     ctx.view.AppendMessageText("\r\n" + NextCheckLine(ctx, at));
-    ctx.view.ScheduleResumeCheck(at);
+    Arm(ctx, at);
 }
 
 }  // namespace
@@ -71,19 +79,23 @@ void AfterRunResumed(Context& ctx, bool windowWasInFront) {
 
 void ResumeCheckDue(Context& ctx) {
     AppState& s = ctx.state;
-    if (!s.resumeWhenBack || s.unloading || s.runInProgress || !s.resume.nextCheck) return;
+    if (!s.resumeWhenBack || s.unloading || s.run || !s.resume.nextCheck) return;
     if (ctx.svc.clock.now() < *s.resume.nextCheck) {
-        ctx.view.ScheduleResumeCheck(*s.resume.nextCheck);  // a timer that fired early
+        Arm(ctx, *s.resume.nextCheck);  // a timer that fired early
         return;
     }
     s.resume.nextCheck.reset();
-    if (StartRun(ctx, StartKind::Resume) == RunEnd::FirstCheckFailed && s.resumeWhenBack && !s.unloading)
-        Schedule(ctx, ScheduleAfterFailedCheck(s.resume, ctx.svc.clock.now(), Minute(ctx)));
+    s.resumeTimer.reset();
+    StartRun(ctx, StartKind::Resume, [&ctx](RunEnd end) {
+        AppState& state = ctx.state;
+        if (end == RunEnd::FirstCheckFailed && state.resumeWhenBack && !state.unloading)
+            Schedule(ctx, ScheduleAfterFailedCheck(state.resume, ctx.svc.clock.now(), Minute(ctx)));
+    });
 }
 
 void StopResumeWaiting(Context& ctx) {
     StopWaiting(ctx.state.resume);
-    ctx.view.CancelResumeCheck();
+    ctx.state.resumeTimer.reset();
 }
 
 }  // namespace kolt

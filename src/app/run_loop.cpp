@@ -1,6 +1,7 @@
 #include "app/run_loop.h"
 
 #include <exception>
+#include <string>
 
 #include "app/base/failure_text.h"
 #include "app/base/settings_file.h"
@@ -35,7 +36,7 @@ void ShowEndOfRun(Context& ctx) {
     ctx.view.AppendMessageText(NoConnectionNotice());
 }
 
-RunEnd Run(Context& ctx, StartKind kind) {
+Task<RunEnd> Run(Context& ctx, StartKind kind) {
     AppState& s = ctx.state;
     s.started = true;
     SettleName(ctx);
@@ -52,14 +53,16 @@ RunEnd Run(Context& ctx, StartKind kind) {
     Seconds lastCheck = ctx.svc.clock.now();
     // Without the right to send ICMP the run ends here, as after a failed
     // check: the window stays out, idle, with Start offered again.
-    if (!CanPing(ctx)) {
+    const bool mayPing = co_await CanPing(ctx);
+    if (!mayPing) {
         ctx.view.SetStatusColour(colours::idle);
         ShowNotices(ctx);
-        return RunEnd::NoRightToPing;
+        co_return RunEnd::NoRightToPing;
     }
-    if (!CheckConnection(ctx)) {
+    const bool connected = co_await CheckConnection(ctx);
+    if (!connected) {
         ShowNotices(ctx);
-        return RunEnd::FirstCheckFailed;
+        co_return RunEnd::FirstCheckFailed;
     }
 
     // Judged before the window goes: a user looking at it sees the run start.
@@ -81,21 +84,22 @@ RunEnd Run(Context& ctx, StartKind kind) {
         if (lastCheck + kRecheckAfter < ctx.svc.clock.now()) {
             lastCheck = ctx.svc.clock.now();
             ShowTray(ctx, true);
-            if (!CheckConnection(ctx)) {
+            const bool stillConnected = co_await CheckConnection(ctx);
+            if (!stillConnected) {
                 reason = LossReason::CheckFailed;
                 break;
             }
             ShowTray(ctx);
         }
-        WaitSeconds(ctx, waitSeconds);
-        PingCycle(ctx);
+        co_await WaitSeconds(ctx, waitSeconds);
+        co_await PingCycle(ctx);
         ShowTray(ctx);
     }
     if (s.connectionDown) {
         const bool inFront = ctx.view.MainWindowInFront();
         ShowEndOfRun(ctx);
         AfterRunLost(ctx, reason, inFront);
-        return RunEnd::ConnectionLost;
+        co_return RunEnd::ConnectionLost;
     }
     if (s.pingRefused) {
         // The right was taken away during the run: back from the tray, idle.
@@ -104,7 +108,21 @@ RunEnd Run(Context& ctx, StartKind kind) {
         ctx.view.ShowMain();
         ctx.view.SetStatusColour(colours::idle);
     }
-    return RunEnd::Other;
+    co_return RunEnd::Other;
+}
+
+// The run with its failure trap, and what follows its end.
+Task<void> RunToEnd(Context& ctx, StartKind kind, std::function<void(RunEnd)> onEnd) {
+    RunEnd end = RunEnd::Other;
+    std::string failure;
+    try {
+        end = co_await Run(ctx, kind);
+    } catch (const std::exception& e) {
+        failure = FailureText("Start failed: ", e);
+    }
+    if (!failure.empty()) co_await AskMessageBox(ctx, failure, kAppTitle, mb::kOk);
+    ctx.view.SetStartEnabled(true);
+    if (onEnd) onEnd(end);
 }
 
 }  // namespace
@@ -127,23 +145,29 @@ void MinimizeToTray(Context& ctx) {
 
 void btnStart_Click(Context& ctx) { StartRun(ctx, StartKind::User); }
 
-RunEnd StartRun(Context& ctx, StartKind kind) {
-    if (ctx.state.runInProgress || ctx.state.unloading) return RunEnd::NotStarted;
+bool StartRun(Context& ctx, StartKind kind, std::function<void(RunEnd)> onEnd) {
+    AppState& s = ctx.state;
+    if (s.run || s.unloading) return false;
     if (kind == StartKind::User) StopResumeWaiting(ctx);
-    ctx.state.runInProgress = true;
-    RunEnd end = RunEnd::Other;
-    try {
-        end = Run(ctx, kind);
-    } catch (const RunAborted&) {
-        // The process is ending: nothing of this run may go on.
-        ctx.state.runInProgress = false;
-        return RunEnd::NotStarted;
-    } catch (const std::exception& e) {
-        ctx.view.ShowMessageBox(FailureText("Start failed: ", e), kAppTitle, mb::kOk);
-    }
-    ctx.state.runInProgress = false;
-    ctx.view.SetStartEnabled(true);
-    return end;
+    // Owned by the state before it takes its first step, so that a run that
+    // ends at once (no right to ping) finds itself there to let go of.
+    s.run = JobPtr(new Job(RunToEnd(ctx, kind, std::move(onEnd)), [&s] { s.run.reset(); }));
+    for (int i = 0; i < s.runHolds; ++i) s.run->Pause();
+    s.run->Start();
+    return true;
+}
+
+void EndRun(Context& ctx) { ctx.state.run.reset(); }
+
+void HoldRun(Context& ctx) {
+    ++ctx.state.runHolds;
+    if (ctx.state.run) ctx.state.run->Pause();
+}
+
+void ReleaseRun(Context& ctx) {
+    if (ctx.state.runHolds == 0) return;
+    --ctx.state.runHolds;
+    if (ctx.state.run) ctx.state.run->Unpause();
 }
 
 }  // namespace kolt

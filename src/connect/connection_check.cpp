@@ -19,47 +19,64 @@ std::string NoConnectionNotice() {
            "\r\n       2. Push the EXIT button to close the pinger";
 }
 
-bool TryOpenUrl(Context& ctx, const std::string& scheme, const std::string& host) {
-    const OpenResult result = ctx.svc.web.Open(scheme + host);
-    if (ctx.state.unloading) return false;  // Exit came while the site was asked
+Task<bool> TryOpenUrl(Context& ctx, std::string scheme, std::string host) {
+    const std::string url = scheme + host;
+    const OpenResult result = co_await Await<OpenResult>([&ctx, &url](Await<OpenResult>::Report done) {
+        return ctx.svc.web.StartOpen(url, std::move(done));
+    });
     switch (result) {
         case OpenResult::Opened:
-            return true;
+            co_return true;
         case OpenResult::SessionFailed:
-            return false;
+            co_return false;
         case OpenResult::Failed:
             break;
     }
     DisplayNotice(ctx, UpperAscii(host) + " IS OFFLINE.  Please report this to " + kMakerSite);
     ctx.view.CloseSecondaryWindows();
     ctx.view.RemoveTrayIcon();
-    return false;
+    co_return false;
 }
 
-bool CheckConnection(Context& ctx) {
+namespace {
+
+Task<void> LinkCheck(Context& ctx, std::string scheme, std::string host, std::function<void(bool)> done) {
+    const bool opened = co_await TryOpenUrl(ctx, std::move(scheme), std::move(host));
+    if (done) done(opened);
+}
+
+}  // namespace
+
+JobPtr StartLinkCheck(Context& ctx, const std::string& scheme, const std::string& host,
+                      std::function<void(bool)> done) {
+    return StartJob(LinkCheck(ctx, scheme, host, std::move(done)));
+}
+
+Task<bool> CheckConnection(Context& ctx) {
+    std::string failure;
     try {
         ctx.view.SetStatusColour(colours::checking);
         ctx.view.SetMessageText("Are you connected to the internet?");
-        Yield(ctx);
         const std::string host = PickWebHost(ctx.state, ctx.svc.clock, ctx.svc.random);
-        if (TryOpenUrl(ctx, "http://", host)) {
+        const bool opened = co_await TryOpenUrl(ctx, "http://", host);
+        if (opened) {
             ctx.view.SetStatusColour(colours::running);
             ctx.view.AppendMessageText("  Yes");
             LogLine(ctx, "- Connected = True");
             ctx.state.connectionDown = false;
-            return true;
+            co_return true;
         }
-        if (ctx.state.unloading) throw RunAborted{};
         ctx.state.connectionDown = true;
         LogLine(ctx, "- Connected = FALSE");
         ctx.view.SetStatusColour(colours::idle);
         ctx.view.AppendMessageText("  No");
         ctx.view.AppendMessageText(NoConnectionNotice());
-        return false;
+        co_return false;
     } catch (const std::exception& e) {
-        ctx.view.ShowMessageBox(FailureText("Get message failed: ", e), kAppTitle, mb::kOk);
-        return false;
+        failure = FailureText("Get message failed: ", e);
     }
+    co_await AskMessageBox(ctx, failure, kAppTitle, mb::kOk);
+    co_return false;
 }
 
 }  // namespace kolt

@@ -1,7 +1,10 @@
 // Opening a web address, behind an interface so tests never touch a network.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "app/base/pending.h"
 
 namespace kolt {
 
@@ -10,9 +13,6 @@ namespace kolt {
 inline constexpr int kWebOpenDefaultTimeoutMs = 15000;
 // No caller can make an open hold the run for more than this.
 inline constexpr int kWebOpenMaxTimeoutMs = 30000;
-// While an open waits, the window handles its events this often: well under
-// the 50 ms at which a person notices a window lagging.
-inline constexpr int kWebOpenEventSliceMs = 15;
 
 enum class OpenResult {
     Opened,         // an HTTP answer came back (after any redirects), whatever its status
@@ -23,9 +23,12 @@ enum class OpenResult {
 class WebOpener {
 public:
     virtual ~WebOpener() = default;
-    // Opens the URL and lets it go again; nothing of the body is read. Waits
-    // a bounded time, during which the window keeps handling events.
-    virtual OpenResult Open(const std::string& url) = 0;
+    // Opens the URL and lets it go again; nothing of the body is read. The
+    // answer comes through `done`, from the event loop, within the opener's
+    // time-out; the window's thread never blocks meanwhile. Several opens
+    // may be under way at once (a run's check and an About box link).
+    using OpenDone = std::function<void(OpenResult)>;
+    virtual PendingPtr StartOpen(const std::string& url, OpenDone done) = 0;
 };
 
 }  // namespace kolt

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "app/base/pending.h"
 
 namespace kolt {
 
@@ -43,7 +46,14 @@ public:
     // Stops it again; false when the clean-up failed.
     virtual bool StopNetwork() = 0;
     // Sends exactly one echo request carrying `payload` to `address` (host
-    // byte order) and waits at most `timeoutMs` for the answer.
+    // byte order) and reports its IP status through `done`, called from the
+    // event loop at most `timeoutMs` later (a time-out is a status too).
+    // The window's thread never blocks meanwhile.
+    using EchoDone = std::function<void(std::int32_t)>;
+    virtual PendingPtr StartEcho(std::uint32_t address, const std::string& payload, int timeoutMs,
+                                 EchoDone done) = 0;
+    // The same echo, waiting for the answer in the call: for tests,
+    // benchmarks and a worker thread, never for the window's thread.
     virtual std::int32_t Echo(std::uint32_t address, const std::string& payload, int timeoutMs) = 0;
     // When the process has no right to send ICMP at all: a message for the
     // user that names the fix. Empty otherwise.

@@ -6,18 +6,18 @@
 
 namespace kolt {
 
-// True when the cycle ran to its end; false when the socket layer did not
-// start or a failure was trapped.
 // When the system refuses this process the right to send ICMP: marks the
 // run as refused (`pingRefused`), shows the notice naming the fixes and
-// returns true.
-bool RefusedTheRightToPing(Context& ctx);
+// answers true once the user has read it.
+Task<bool> RefusedTheRightToPing(Context& ctx);
 
 // Tries the socket layer once, before a run leaves for the tray: false
 // (after the notice) when the right to send ICMP is refused. Other start
 // failures are left to the cycles, which report them themselves.
-bool CanPing(Context& ctx);
+Task<bool> CanPing(Context& ctx);
 
-bool PingCycle(Context& ctx);
+// True when the cycle ran to its end; false when the socket layer did not
+// start or a failure was trapped.
+Task<bool> PingCycle(Context& ctx);
 
 }  // namespace kolt

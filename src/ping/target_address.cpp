@@ -66,14 +66,18 @@ bool IsPublicUnicast(std::uint32_t address) {
     return true;
 }
 
-std::string MakeRandomAddress(RandomSource& random, const std::optional<TargetRange>& range) {
+std::uint32_t DrawTargetAddress(RandomSource& random, const std::optional<TargetRange>& range) {
     std::uint32_t address = DrawAddress(random, range);
     if (!range) {
         for (int draw = 1; draw < kMaxAddressDraws && !IsPublicUnicast(address); ++draw) {
             address = DrawAddress(random, range);
         }
     }
-    return FormatDottedQuad(address);
+    return address;
+}
+
+std::string MakeRandomAddress(RandomSource& random, const std::optional<TargetRange>& range) {
+    return FormatDottedQuad(DrawTargetAddress(random, range));
 }
 
 }  // namespace kolt

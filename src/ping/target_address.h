@@ -17,6 +17,8 @@ namespace kolt {
 // address is public unicast. Inside a range, taken as given: one draw for every octet the prefix
 // leaves (partly) free, the fixed ones copied, and 0 and 255 avoided in
 // every octet whose free bits allow another value.
+std::uint32_t DrawTargetAddress(RandomSource& random, const std::optional<TargetRange>& range = std::nullopt);
+// The same, as a dotted quad.
 std::string MakeRandomAddress(RandomSource& random, const std::optional<TargetRange>& range = std::nullopt);
 
 // How often a draw from the whole space is repeated at most. A fair source

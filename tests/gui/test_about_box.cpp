@@ -13,12 +13,18 @@
 #include "about/qt/link_label.h"
 #include "app/base/app_state.h"
 #include "app/base/config.h"
+#include "app/base/qt/qt_event_loop.h"
 #include "app/base/twips.h"
 #include "fakes.h"
 
 using namespace kolt;
 
 namespace {
+
+struct Recorder;
+
+// The connection test answers from the event loop, as the real one does.
+Task<void> AnswerLinkCheck(EventLoop& loop, Recorder& rec, std::function<void(bool)> done);
 
 struct Recorder {
     std::vector<std::string> urlTests;  // scheme + host
@@ -33,16 +39,15 @@ struct Recorder {
     bool connected = false;
     bool toolFound = false;
     bool cursorWasHourglass = false;
+    int answered = 0;  // connection tests that have answered
     std::function<void()> duringUrlTest;
 
-    AboutActions Actions() {
+    AboutActions Actions(EventLoop& loop) {
         AboutActions a;
-        a.tryOpenUrl = [this](const std::string& scheme, const std::string& host) {
+        a.startLinkCheck = [this, &loop](const std::string& scheme, const std::string& host,
+                                         std::function<void(bool)> done) {
             urlTests.push_back(scheme + host);
-            cursorWasHourglass =
-                QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            if (duringUrlTest) duringUrlTest();
-            return connected;
+            return StartJob(AnswerLinkCheck(loop, *this, std::move(done)));
         };
         a.openInBrowser = [this](const std::string& host) { browsed.push_back(host); };
         a.openHelp = [this] { ++helps; };
@@ -56,6 +61,17 @@ struct Recorder {
         return a;
     }
 };
+
+Task<void> AnswerLinkCheck(EventLoop& loop, Recorder& rec, std::function<void(bool)> done) {
+    co_await Await<Done>([&loop](Await<Done>::Report report) {
+        return loop.After(0, [report] { report(Done{}); });
+    });
+    rec.cursorWasHourglass =
+        QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    if (rec.duringUrlTest) rec.duringUrlTest();
+    ++rec.answered;
+    done(rec.connected);
+}
 
 void SendMouse(QWidget* w, QEvent::Type type) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -86,6 +102,7 @@ private slots:
     void linkOpensTheSiteOnlyWhenConnected_data();
     void linkOpensTheSiteOnlyWhenConnected();
     void linkStillWarnsWhenTheTestClosedTheBox();
+    void closingTheBoxDropsItsLinkTest();
     void f1FromAnyControlOpensHelp();
     void enterAndEscapeClose_data();
     void enterAndEscapeClose();
@@ -96,6 +113,7 @@ private slots:
 
 private:
     FrmAbout* Open();
+    QtEventLoop loop_;
     Recorder rec_;
     test::FakeRandom random_;
     QPointer<FrmAbout> box_;
@@ -109,7 +127,7 @@ void AboutBoxTest::init() {
 void AboutBoxTest::cleanup() { delete box_.data(); }
 
 FrmAbout* AboutBoxTest::Open() {
-    box_ = new FrmAbout(rec_.Actions(), random_);
+    box_ = new FrmAbout(rec_.Actions(loop_), random_);
     box_->show();
     box_->activateWindow();
     if (!QTest::qWaitForWindowActive(box_)) qWarning("About box never became active");
@@ -220,6 +238,7 @@ void AboutBoxTest::linkOpensTheSiteOnlyWhenConnected() {
     rec_.connected = connected;
     FrmAbout* box = Open();
     Click(box->findChild<QWidget*>(control));
+    QTRY_COMPARE(rec_.answered, 1);
 
     QCOMPARE(rec_.urlTests, std::vector<std::string>{"http://" + host.toStdString()});
     QVERIFY2(rec_.cursorWasHourglass, "hourglass while the address is tried");
@@ -243,9 +262,25 @@ void AboutBoxTest::linkStillWarnsWhenTheTestClosedTheBox() {
     };
     FrmAbout* box = Open();
     Click(box->findChild<QWidget*>("lblURLs02"));
+    QTRY_COMPARE(rec_.answered, 1);
     QVERIFY(box_.isNull());
     QCOMPARE(rec_.messages.size(), std::size_t(1));
     QCOMPARE(rec_.messages[0].text, std::string(kCheckConnection));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void AboutBoxTest::closingTheBoxDropsItsLinkTest() {
+    // The box goes while its test still waits: nothing of the test is heard
+    // of again, and the pointer is itself once more.
+    rec_.connected = false;
+    FrmAbout* box = Open();
+    Click(box->findChild<QWidget*>("lblURLs01"));
+    QCOMPARE(rec_.urlTests.size(), std::size_t(1));
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+    delete box;
+    QTest::qWait(50);
+    QCOMPARE(rec_.answered, 0);
+    QVERIFY(rec_.messages.empty());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
@@ -311,11 +346,14 @@ void AboutBoxTest::theWholeLogoAnswersClicks() {
         QTest::mouseClick(box->childAt(inBox) ? box->childAt(inBox) : box, Qt::LeftButton, {},
                           box->childAt(inBox) ? box->childAt(inBox)->mapFrom(box, inBox) : inBox);
         QCOMPARE(rec_.urlTests, std::vector<std::string>{std::string("http://") + kMakerSecondSite});
+        // One test at a time: the next click waits for this one's answer.
+        const int answered = rec_.answered;
+        QTRY_COMPARE(rec_.answered, answered + 1);
     }
 }
 
 void AboutBoxTest::itsMessagesBelongToItWithThePlainStyle() {
-    AboutActions actions = rec_.Actions();
+    AboutActions actions = rec_.Actions(loop_);
     actions.showMessage = nullptr;  // the box's own message boxes
     box_ = new FrmAbout(std::move(actions), random_);
     box_->show();
@@ -328,15 +366,17 @@ void AboutBoxTest::itsMessagesBelongToItWithThePlainStyle() {
         QString text;
         QString title;
     } seen;
+    // The messages open without a loop of their own: look once they are up.
     const auto look = [&seen] {
         auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (message == nullptr) return;
+        if (message == nullptr) return false;
         seen = {true, message->parentWidget(), message->icon(), !message->windowIcon().isNull(), message->text(),
                 message->windowTitle()};
         message->accept();
+        return true;
     };
-    QTimer::singleShot(0, look);
     box_->StartSysInfo();  // no tool: the unavailable message
+    QTRY_VERIFY(seen.shown || look());
     QVERIFY(seen.shown);
     QCOMPARE(seen.parent, box_.data());
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
@@ -346,8 +386,9 @@ void AboutBoxTest::itsMessagesBelongToItWithThePlainStyle() {
 
     // Offline: the link's warning, also from the box.
     seen = {};
-    QTimer::singleShot(0, look);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     Click(box_->findChild<QWidget*>("lblURLs01"));
+    QTRY_VERIFY(seen.shown || look());
     QVERIFY(seen.shown);
     QCOMPARE(seen.parent, box_.data());
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
@@ -357,7 +398,7 @@ void AboutBoxTest::itsMessagesBelongToItWithThePlainStyle() {
 
 void AboutBoxTest::itIsPlacedWhollyOnTheScreen() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    box_ = new FrmAbout(rec_.Actions(), random_);
+    box_ = new FrmAbout(rec_.Actions(loop_), random_);
     box_->move(area.right() - 50, area.bottom() - 50);  // as if centred on a window low in the corner
     box_->show();
     QVERIFY(QTest::qWaitForWindowExposed(box_));

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
@@ -73,11 +74,6 @@ struct Window {
         hooks.useTray = useTray;
         hooks.makeStartAtLogin = [this] { return std::make_unique<FakeStartAtLogin>(login); };
         hooks.makeNotifier = [this](QSystemTrayIcon*) { return std::make_unique<FakeNotifier>(notices); };
-        // Waits move the fake clock and let the window run meanwhile.
-        hooks.waitUntil = [this](Seconds deadline) {
-            QCoreApplication::processEvents();
-            if (h.clock.now() < deadline) h.clock.ms = deadline * 1000;
-        };
         form = std::make_unique<Form1>(h.state, h.svc, std::move(hooks));
     }
     template <typename T>
@@ -198,15 +194,112 @@ private slots:
         form.mnupopstatus_Click();  // from the tray: not modal, the run goes on
         QVERIFY(made && made->isVisible());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(h.state.runHolds, 0);
         QPointer<QDialog> first = made;
-        bool modalWhileShown = false;
-        QTimer::singleShot(0, [&] {
-            modalWhileShown = QApplication::activeModalWidget() == first.data();
-            if (first) first->close();
-        });
-        form.mnuStatus_Click();  // from the menu bar: the same window, now modal
-        QVERIFY(modalWhileShown);
+        // From the menu bar: the same window, now modal, holding the run
+        // until it closes; the call returns at once (no loop of its own).
+        form.mnuStatus_Click();
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(first.data()));
         QCOMPARE(made.data(), first.data());
+        QCOMPARE(h.state.runHolds, 1);
+        first->close();
+        QCOMPARE(h.state.runHolds, 0);
+    }
+
+    // A run waits while the menu bar's Status or About is open, and goes on
+    // when it closes; the tray's Status does not hold it.
+    void windowsFromTheMenuBarHoldTheRunUntilTheyClose_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("menu bar Status") << "status";
+        QTest::newRow("About") << "about";
+        QTest::newRow("tray Status") << "tray status";
+    }
+    void windowsFromTheMenuBarHoldTheRunUntilTheyClose() {
+        QFETCH(QString, window);
+        Harness h;
+        QPointer<QDialog> made;
+        Form1Hooks hooks;
+        hooks.endProcess = [] {};
+        hooks.useTray = false;
+        const auto make = [&made](QWidget* parent) {
+            made = new QDialog(parent);
+            made->setAttribute(Qt::WA_DeleteOnClose);
+            return made.data();
+        };
+        hooks.makeStatusWindow = make;
+        hooks.makeAboutBox = make;
+        h.svc.options.targets = TargetRange{0x7F000000u, 8};
+        h.probe.statuses = {ipstatus::kReqTimedOut, ipstatus::kReqTimedOut, ipstatus::kReqTimedOut,
+                            ipstatus::kReqTimedOut, ipstatus::kReqTimedOut, ipstatus::kReqTimedOut};
+        Form1 form(h.state, h.svc, std::move(hooks));
+        form.Form_Load();
+        form.show();
+        form.btnStart_Click();
+        h.loop.RunUntil([&] { return h.probe.sent.size() == 1; });
+        if (window == "status") form.mnuStatus_Click();
+        if (window == "about") form.mnuabout_Click();
+        if (window == "tray status") form.mnupopstatus_Click();
+        QVERIFY(made && made->isVisible());
+        h.loop.RunFor(60);
+        if (window == "tray status") {
+            QVERIFY(h.probe.sent.size() > 3);
+            return;
+        }
+        QCOMPARE(h.probe.sent.size(), std::size_t{1});
+        made->close();
+        h.loop.RunUntil([&] { return h.probe.sent.size() == 3; });
+        QCOMPARE(h.state.runHolds, 0);
+    }
+
+    // The run's message boxes: modal, open without a loop of their own, and
+    // the answer comes from the event loop; dropping the question closes
+    // the box unanswered.
+    void theRunsMessageBoxAnswersThroughTheLoop() {
+        Window w;
+        w.form->show();
+        std::optional<int> answered;
+        PendingPtr question = w.form->AskMessageBox("Really?", "Kolt Ruduzo", mb::kYesNo | mb::kIconQuestion,
+                                                    [&](int a) { answered = a; });
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), QStringLiteral("Really?"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QVERIFY(!answered);
+        box->button(QMessageBox::No)->click();
+        QTRY_VERIFY(answered.has_value());
+        QCOMPARE(*answered, answer::kNo);
+        question.reset();
+
+        answered.reset();
+        question = w.form->AskMessageBox("Gone?", "Kolt Ruduzo", mb::kOk, [&](int a) { answered = a; });
+        QPointer<QMessageBox> second = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(second);
+        question.reset();
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(!answered);
+    }
+
+    // The tray popup's Exit in the middle of a run: the run ends where it
+    // waits, the process ends, and the window shows no more.
+    void exitFromTheTrayDuringARunEndsEverything() {
+        Window w;
+        w.form->Form_Load();
+        InitWebHostsForTest(w);
+        w.form->show();
+        w.h.probe.statuses = {ipstatus::kReqTimedOut, ipstatus::kReqTimedOut, ipstatus::kReqTimedOut};
+        w.h.probe.echoMs = 500;
+        w.form->btnStart_Click();
+        w.h.loop.RunUntil([&] { return w.h.probe.sent.size() == 2; });
+        w.form->mnupopend_Click();
+        QCOMPARE(w.ended, 1);
+        QVERIFY(!w.h.state.run);
+        QCOMPARE(w.h.probe.echoesUnderWay, 0);
+        QVERIFY(!w.form->isVisible());
+        w.form->BringToFront();  // a second copy asking for the window
+        w.form->show();
+        QVERIFY(!w.form->isVisible());
+        QCOMPARE(w.h.loop.Armed(), std::size_t{0});
     }
 
     void restoreBringsBackTheTraysStatusWindowWithTheMainOne() {
@@ -314,18 +407,15 @@ private slots:
         QCOMPARE(w.notices, (QStringList{"Connection lost|why"}));
 
         QVERIFY(!w.form->ResumeCheckScheduled());
-        w.form->ScheduleResumeCheck(w.h.clock.now() + 600);
-        QVERIFY(w.form->ResumeCheckScheduled());
-        w.form->CancelResumeCheck();
-        QVERIFY(!w.form->ResumeCheckScheduled());
 
-        // Due now: the timer runs the check, which starts a run by itself.
+        // Due now: the check starts a run by itself.
         InitWebHostsForTest(w);
         SetResumeWhenBack(w.form->context(), true);
         w.h.state.resume.nextCheck = w.h.clock.now();
-        w.form->ScheduleResumeCheck(w.h.clock.now());
-        QTRY_VERIFY(!w.h.web.urls.empty());
-        QTRY_VERIFY(w.h.state.connectionDown);  // ended on five answers, waiting again
+        ResumeCheckDue(w.form->context());
+        w.h.loop.RunUntil([&] { return !w.h.state.run; });
+        QVERIFY(!w.h.web.urls.empty());
+        QVERIFY(w.h.state.connectionDown);  // ended on five answers, waiting again
         QVERIFY(w.form->ResumeCheckScheduled());
         QVERIFY(w.notices.contains(QStringLiteral("Connection back|") + kBackNoticeBody));
     }
@@ -371,12 +461,12 @@ private slots:
         InitWebHostsForTest(w);
         w.form->show();
         bool wasMinimized = false;
-        w.h.view.onProcessEvents = nullptr;
-        QTimer probe;
-        connect(&probe, &QTimer::timeout, [&] { wasMinimized = wasMinimized || w.form->isMinimized(); });
-        probe.start(0);
         w.h.probe.statuses.clear();
         w.form->btnStart_Click();
+        w.h.loop.RunUntil([&] {
+            wasMinimized = wasMinimized || w.form->isMinimized();
+            return !w.h.state.run;
+        });
         QVERIFY(wasMinimized);
         QCOMPARE(w.h.probe.sent.size(), std::size_t{5});
         QVERIFY(w.form->isVisible());
@@ -395,7 +485,7 @@ private slots:
         probe.close();
         auto opener = MakeWebOpener(5000);
         Window w;
-        Services services{w.h.clock, w.h.random, w.h.probe, *opener, w.h.log, w.h.svc.settingsPath,
+        Services services{w.h.loop, w.h.clock, w.h.random, w.h.probe, *opener, w.h.log, w.h.svc.settingsPath,
                           w.h.svc.logPath, {}, {}};
         services.options.webHosts = {"127.0.0.1:" + std::to_string(closedPort)};
         Form1Hooks hooks;
@@ -405,6 +495,7 @@ private slots:
         form.Form_Load();
         form.show();
         form.btnStart_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.h.state.run, 10000);
 
         const QStringList lines = QString::fromStdString(form.MessageText()).split(QStringLiteral("\r\n"));
         QVERIFY(lines.first().endsWith(QStringLiteral(" IS OFFLINE.  Please report this to www.orvenna.example.com  No")));
@@ -427,6 +518,8 @@ private slots:
         w.form->btnExit_Click();
         QCOMPARE(w.form->MessageText(), std::string("Bye"));
         QCOMPARE(w.form->StatusColour(), colours::ending);
+        QCOMPARE(w.ended, 0);  // "Bye" stays a moment, the event loop going on
+        w.h.loop.RunUntil([&] { return w.ended == 1; });
         QCOMPARE(w.ended, 1);
         QVERIFY(w.h.state.unloading);
         QVERIFY(!w.form->isVisible());

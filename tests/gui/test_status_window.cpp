@@ -160,7 +160,7 @@ void StatusWindowTest::startTimeIsEmptyBeforeAnyRun() {
     QVERIFY(a->findChild<QLineEdit*>("ctlStarted")->text().isEmpty());
     QVERIFY(a->findChild<QTableWidget*>("ctlGrid")->rowCount() == 2);
 
-    AppState started = never;
+    AppState started = TallyOf({{kNobody, 1}});
     started.startTime = 1'000'000'000;
     QPointer<FrmStatus> b = new FrmStatus(started);
     QVERIFY(!b->findChild<QLineEdit*>("ctlStarted")->text().isEmpty());

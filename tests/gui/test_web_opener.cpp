@@ -1,5 +1,6 @@
 // The Qt web opener against servers on 127.0.0.1 inside this process.
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QElapsedTimer>
@@ -7,6 +8,7 @@
 #include <QtTest>
 #include <QHash>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "connect/http_answer_head.h"
@@ -86,6 +88,21 @@ QByteArray Answer(const QByteArray& statusLine, const QByteArray& extraHeaders =
            "\r\n<html>partial";
 }
 
+// Starts the open and runs the event loop until its answer is in. The open
+// is dropped from inside its own answer, as the run drops what it awaited.
+OpenResult OpenAndWait(QtWebOpener& opener, const std::string& url) {
+    std::optional<OpenResult> result;
+    QEventLoop loop;
+    kolt::PendingPtr open;
+    open = opener.StartOpen(url, [&](OpenResult r) {
+        open.reset();
+        result = r;
+        loop.quit();
+    });
+    if (!result) loop.exec();
+    return result.value_or(OpenResult::SessionFailed);
+}
+
 // A loopback port nobody listens on.
 quint16 ClosedPort() {
     QTcpServer s;
@@ -123,7 +140,7 @@ private slots:
         LoopbackServer server;
         server.response = response;
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(OpenAndWait(opener, server.Url().toStdString()), OpenResult::Opened);
         QCOMPARE(server.connections, 1);
         // The announced body never came in full: the opener let go of it.
         QTRY_COMPARE(server.closedByClient, 1);
@@ -133,7 +150,7 @@ private slots:
         LoopbackServer server;
         server.response = Answer("HTTP/1.1 200 OK");
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(OpenAndWait(opener, server.Url().toStdString()), OpenResult::Opened);
         QVERIFY2(server.Request().contains("\r\nUser-Agent: " + server.Url().toLatin1() + "\r\n"),
                  server.Request().constData());
     }
@@ -149,14 +166,14 @@ private slots:
         server.response = sent;
         server.closeAfterAnswer = true;
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Failed);
+        QCOMPARE(OpenAndWait(opener, server.Url().toStdString()), OpenResult::Failed);
     }
 
     void closedPortFails() {
         const quint16 port = ClosedPort();
         QVERIFY(port != 0);
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open("http://127.0.0.1:" + std::to_string(port)), OpenResult::Failed);
+        QCOMPARE(OpenAndWait(opener, "http://127.0.0.1:" + std::to_string(port)), OpenResult::Failed);
     }
 
     void timeOutIsCappedAndNeverZero_data() {
@@ -178,7 +195,7 @@ private slots:
         QtWebOpener opener(1500);
         bool timerFired = false;
         QTimer::singleShot(200, [&] { timerFired = true; });
-        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Failed);
+        QCOMPARE(OpenAndWait(opener, server.Url().toStdString()), OpenResult::Failed);
         QVERIFY(timerFired);
         QCOMPARE(server.connections, 1);
     }
@@ -190,11 +207,14 @@ private slots:
         quick.response = Answer("HTTP/1.1 200 OK");
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
         OpenResult inner = OpenResult::Failed;
+        kolt::PendingPtr innerOpen;
         QTimer::singleShot(100, [&] {
-            inner = opener.Open(quick.Url().toStdString());
-            QTimer::singleShot(100, [&] { slow.AnswerNow(Answer("HTTP/1.1 200 OK")); });
+            innerOpen = opener.StartOpen(quick.Url().toStdString(), [&](OpenResult r) {
+                inner = r;
+                QTimer::singleShot(100, [&] { slow.AnswerNow(Answer("HTTP/1.1 200 OK")); });
+            });
         });
-        QCOMPARE(opener.Open(slow.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(OpenAndWait(opener, slow.Url().toStdString()), OpenResult::Opened);
         QCOMPARE(inner, OpenResult::Opened);
     }
 
@@ -213,7 +233,7 @@ private slots:
         LoopbackServer first;
         first.response = Answer(statusLine, "Location: " + target.Url().toLatin1() + "/home?x=1\r\n");
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open(first.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(OpenAndWait(opener, first.Url().toStdString()), OpenResult::Opened);
         QCOMPARE(first.connections, 1);
         QCOMPARE(target.connections, 1);
         QVERIFY2(target.Request().startsWith("GET /home?x=1 HTTP/1.1\r\n"), target.Request().constData());
@@ -241,7 +261,7 @@ private slots:
         server.responseForPath["/dir/page"] = Answer("HTTP/1.1 302 Found", "Location: " + location + "\r\n");
         server.responseForPath[requestTarget] = Answer("HTTP/1.1 200 OK");
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open((server.Url() + "/dir/page").toStdString()), OpenResult::Opened);
+        QCOMPARE(OpenAndWait(opener, (server.Url() + "/dir/page").toStdString()), OpenResult::Opened);
         QCOMPARE(server.connections, 2);
         QVERIFY2(server.LastRequest().startsWith("GET " + requestTarget + " HTTP/1.1\r\n"),
                  server.LastRequest().constData());
@@ -272,7 +292,7 @@ private slots:
             server.responseForPath["/h" + QByteArray::number(redirects)] = Answer("HTTP/1.1 200 OK");
         }
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open((server.Url() + "/h0").toStdString()), expected);
+        QCOMPARE(OpenAndWait(opener, (server.Url() + "/h0").toStdString()), expected);
         QCOMPARE(server.connections, 1 + kolt::kMaxRedirectsFollowed);
         QTRY_COMPARE(server.closedByClient, server.connections);
     }
@@ -295,7 +315,7 @@ private slots:
         QtWebOpener opener(1500);
         QElapsedTimer took;
         took.start();
-        QCOMPARE(opener.Open(first.Url().toStdString()), OpenResult::Failed);
+        QCOMPARE(OpenAndWait(opener, first.Url().toStdString()), OpenResult::Failed);
         qInfo("%s: the open took %lld ms (time-out 1500 ms)", QTest::currentDataTag(), took.elapsed());
         QCOMPARE(first.connections, 1);
         QCOMPARE(silent.connections, targetListens ? 1 : 0);
@@ -314,7 +334,7 @@ private slots:
         first.response = Answer("HTTP/1.1 302 Found", "Location: " + target.Url().toLatin1() + "/\r\n");
         first.answerDelayMs = 1200;
         QtWebOpener opener(2000);
-        QCOMPARE(opener.Open(first.Url().toStdString()), OpenResult::Failed);
+        QCOMPARE(OpenAndWait(opener, first.Url().toStdString()), OpenResult::Failed);
         QCOMPARE(target.connections, 1);
         QTRY_COMPARE(target.closedByClient, 1);
     }
@@ -341,7 +361,7 @@ private slots:
         LoopbackServer server;
         server.response = response.replace("%PORT%", QByteArray::number(elsewhere.Port()));
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(OpenAndWait(opener, server.Url().toStdString()), OpenResult::Opened);
         QCOMPARE(server.connections, 1);
         QTRY_COMPARE(server.closedByClient, 1);
         QCOMPARE(elsewhere.connections, 0);
@@ -371,7 +391,7 @@ private slots:
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
         QElapsedTimer took;
         took.start();
-        QCOMPARE(opener.Open(host.Url()), expected);
+        QCOMPARE(OpenAndWait(opener, host.Url()), expected);
         qInfo("%s: the check took %lld ms", QTest::currentDataTag(), took.elapsed());
         QCOMPARE(host.connections(), 1);
         QTRY_COMPARE(host.closedByClient(), 1);
@@ -382,23 +402,33 @@ private slots:
         QCOMPARE(host.connections(), 1);
     }
 
-    // Last: once the application has been told to quit, every later event
-    // loop in this thread returns at once.
-    void quitDuringTheWaitEndsItAsFailed() {
-        QVERIFY(kolt::RunEventsFor(10));
+    // Every answer comes from the event loop, never from inside StartOpen,
+    // also for an address the opener cannot ask at all.
+    void theAnswerNeverComesFromInsideTheCall() {
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        bool answered = false;
+        kolt::PendingPtr open = opener.StartOpen("https://127.0.0.1/", [&](OpenResult) { answered = true; });
+        QVERIFY(!answered);
+        QTRY_VERIFY(answered);
+    }
+
+    // Dropping the open (Exit during a check) ends it where it waits: the
+    // answer coming later reaches nobody, and the connection is closed.
+    void droppingTheOpenEndsItSilently() {
         LoopbackServer server;
         QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
-        // If the wait went on past the quit, the answer coming later would
-        // make the open succeed.
-        QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
-        QTimer::singleShot(600, [&] { server.AnswerNow(Answer("HTTP/1.1 200 OK")); });
-        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Failed);
-        // A further open after the quit does not wait either.
+        bool answered = false;
+        kolt::PendingPtr open = opener.StartOpen(server.Url().toStdString(), [&](OpenResult) { answered = true; });
+        QTRY_COMPARE(server.connections, 1);
+        open.reset();
+        server.AnswerNow(Answer("HTTP/1.1 200 OK"));
+        QTRY_COMPARE(server.closedByClient, 1);
+        QTest::qWait(300);
+        QVERIFY(!answered);
+        // The opener itself goes on: a later open answers.
         LoopbackServer answering;
         answering.response = Answer("HTTP/1.1 200 OK");
-        QCOMPARE(opener.Open(answering.Url().toStdString()), OpenResult::Failed);
-        // The pump a Windows open waits with tells the quit apart as well.
-        QVERIFY(!kolt::RunEventsFor(10));
+        QCOMPARE(OpenAndWait(opener, answering.Url().toStdString()), OpenResult::Opened);
     }
 };
 

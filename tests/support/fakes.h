@@ -6,6 +6,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +28,41 @@ public:
     void Set(int year, int month, int day, int hour, int minute, int second);
 };
 
+// The event loop on the fake clock: timers fire in order of their time, the
+// clock jumping to each. Every drive is bounded (steps and fake seconds), so
+// a run that never ends fails its test instead of hanging it.
+class FakeLoop : public EventLoop {
+public:
+    explicit FakeLoop(FakeClock& clock);
+    ~FakeLoop() override;
+    PendingPtr After(std::int64_t ms, Callback fn) override;
+    PendingPtr Watch(std::intptr_t handle, Callback fn) override;  // not for the fakes: fails the test
+    void Post(Callback fn) override { pendingPosts_.push_back(std::move(fn)); }
+
+    // Fires the earliest timer (moving the clock to its time); false when
+    // none is armed.
+    bool Step();
+    // Steps until `done` answers true; throws (failing the test) when no
+    // timer is left or the bounds are reached first.
+    bool RunUntil(const std::function<bool()>& done, Seconds maxFakeSeconds = 3600, int maxSteps = 100000);
+    // Steps until the fake clock has moved `s` seconds on (timers due by then fire).
+    void RunFor(Seconds s);
+    std::size_t Armed() const { return timers_.size(); }
+    // Every delay asked of After, in order.
+    std::vector<std::int64_t> requestedMs;
+    // When set, After fails as a system out of timers would.
+    bool refuseTimers = false;
+    // When the next timer fires, if one is armed.
+    std::optional<std::int64_t> NextDueMs() const;
+
+private:
+    struct Timer;
+    FakeClock& clock_;
+    std::multimap<std::int64_t, std::shared_ptr<Timer>> timers_;
+    std::vector<Callback> pendingPosts_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 // Returns the scripted numbers first, then a seeded sequence.
 class FakeRandom : public RandomSource {
 public:
@@ -41,12 +78,20 @@ public:
     }
 };
 
+// Answers each echo from the loop after `echoMs` (a real silent address
+// takes the whole 500 ms time-out; 0 answers at the next step).
 class FakeProbe : public IcmpProbe {
 public:
+    explicit FakeProbe(FakeLoop& loop) : loop_(loop) {}
     bool startOk = true;
     bool stopOk = true;
     std::deque<std::int32_t> statuses;  // answered in order; success once empty
     std::optional<std::string> accessProblem;
+    std::int64_t echoMs = 0;
+    // When set, decides each echo's status instead of `statuses`.
+    std::function<std::int32_t(std::uint32_t address)> answer;
+    // Run as an echo starts, before it is recorded (to fail as a system might).
+    std::function<void()> onStartEcho;
     struct Sent {
         std::uint32_t address;
         std::string payload;
@@ -55,6 +100,7 @@ public:
     std::vector<Sent> sent;
     int starts = 0;
     int stops = 0;
+    int echoesUnderWay = 0;  // started and neither answered nor cancelled
     bool StartNetwork() override {
         ++starts;
         return startOk;
@@ -63,27 +109,37 @@ public:
         ++stops;
         return stopOk;
     }
+    PendingPtr StartEcho(std::uint32_t address, const std::string& payload, int timeoutMs, EchoDone done) override;
     std::int32_t Echo(std::uint32_t address, const std::string& payload, int timeoutMs) override {
         sent.push_back({address, payload, timeoutMs});
+        return NextStatus();
+    }
+    std::optional<std::string> AccessProblem() const override { return accessProblem; }
+
+private:
+    std::int32_t NextStatus(std::uint32_t address = 0) {
+        if (answer) return answer(address);
         if (statuses.empty()) return ipstatus::kSuccess;
         const std::int32_t s = statuses.front();
         statuses.pop_front();
         return s;
     }
-    std::optional<std::string> AccessProblem() const override { return accessProblem; }
+    FakeLoop& loop_;
 };
 
+// Answers each open from the loop after `openMs`.
 class FakeWeb : public WebOpener {
 public:
+    explicit FakeWeb(FakeLoop& loop) : loop_(loop) {}
     std::deque<OpenResult> results;  // answered in order; Opened once empty
     std::vector<std::string> urls;
-    OpenResult Open(const std::string& url) override {
-        urls.push_back(url);
-        if (results.empty()) return OpenResult::Opened;
-        const OpenResult r = results.front();
-        results.pop_front();
-        return r;
-    }
+    std::int64_t openMs = 0;
+    int opensUnderWay = 0;
+    std::function<void()> onStartOpen;  // run before the open is recorded
+    PendingPtr StartOpen(const std::string& url, OpenDone done) override;
+
+private:
+    FakeLoop& loop_;
 };
 
 // Keeps the log in memory.
@@ -108,7 +164,7 @@ public:
 
 class FakeView : public MainView {
 public:
-    explicit FakeView(FakeClock& clock) : clock_(clock) {}
+    FakeView() = default;
 
     std::vector<Rgb> statusColours;
     std::string text;  // ctlPinged, lines joined by CR LF
@@ -123,7 +179,6 @@ public:
     int activations = 0;
     int secondaryCloses = 0;
     int trayTrips = 0;
-    int processEventsCalls = 0;
     bool ended = false;
     struct Box {
         std::string text;
@@ -132,11 +187,10 @@ public:
     };
     std::vector<Box> boxes;
     int nextAnswer = answer::kOk;
-    std::vector<Seconds> waits;  // deadlines asked for
-
-    // Run at the given yield or wait, to act as the user would meanwhile.
-    std::function<void()> onProcessEvents;
-    std::function<void(Seconds)> onWait;
+    // Run when a box is shown, or as the window goes to the tray, to act
+    // as the user (or a failing system) would then.
+    std::function<void()> onMessageBox;
+    std::function<void()> onTrayTrip;
 
     Rgb statusColour() const { return statusColours.empty() ? Rgb{} : statusColours.back(); }
     std::vector<std::string> Lines() const;
@@ -165,21 +219,14 @@ public:
         ++trayTrips;
         visible = false;
         trayIcon = true;
+        if (onTrayTrip) onTrayTrip();
     }
     void RemoveTrayIcon() override { trayIcon = false; }
     void CloseSecondaryWindows() override { ++secondaryCloses; }
     int ShowMessageBox(const std::string& t, const std::string& c, int f) override {
         boxes.push_back({t, c, f});
+        if (onMessageBox) onMessageBox();
         return nextAnswer;
-    }
-    void ProcessEvents() override {
-        ++processEventsCalls;
-        if (onProcessEvents) onProcessEvents();
-    }
-    void WaitUntil(Seconds deadline) override {
-        waits.push_back(deadline);
-        if (onWait) onWait(deadline);
-        if (clock_.now() < deadline) clock_.ms = deadline * 1000;
     }
     void EndProcess() override { ended = true; }
 
@@ -190,17 +237,11 @@ public:
         std::string body;
     };
     std::vector<Notice> notices;
-    std::optional<Seconds> resumeCheckAt;  // the armed timer, if any
     void ShowTrayStatus(const TrayStatus& s) override { trayStatuses.push_back(s); }
     bool MainWindowInFront() const override { return inFront; }
     void ShowDesktopNotice(const std::string& summary, const std::string& body) override {
         notices.push_back({summary, body});
     }
-    void ScheduleResumeCheck(Seconds at) override { resumeCheckAt = at; }
-    void CancelResumeCheck() override { resumeCheckAt.reset(); }
-
-private:
-    FakeClock& clock_;
 };
 
 // A temporary folder removed with the fixture.
@@ -228,17 +269,47 @@ void WriteFile(const std::string& path, const std::string& text);
 // A ready context over fakes. Paths point into a temporary folder.
 struct Harness {
     TempDir dir;
-    AppState state;
     FakeClock clock;
+    FakeLoop loop{clock};
     FakeRandom random;
-    FakeProbe probe;
-    FakeWeb web;
+    FakeProbe probe{loop};
+    FakeWeb web{loop};
     MemoryLog log;
-    FakeView view{clock};
-    Services svc{clock, random, probe, web, log, dir.File("koltpinger.ini"), dir.File("KoltPinger.log"),
+    FakeView view;
+    AppState state;  // after the loop and the fakes: a run left over ends first
+    Services svc{loop, clock, random, probe, web, log, dir.File("koltpinger.ini"), dir.File("KoltPinger.log"),
                  platform::DateTimeSeparators{}, RunOptions{}};
     Context ctx{state, view, svc};
+
+    // Drives the loop until the run under way is over (bounded).
+    void FinishRun() {
+        loop.RunUntil([this] { return !state.run; });
+    }
+    // Presses Start and drives the run to its end.
+    void StartAndFinish();
+    // When "Resume When Back" checks next, if it waits.
+    std::optional<Seconds> ResumeCheckAt() const {
+        if (!state.resumeTimer || !loop.NextDueMs()) return std::nullopt;
+        return *loop.NextDueMs() / 1000;
+    }
 };
+
+namespace detail {
+template <typename T>
+Task<void> KeepResult(Task<T> task, std::optional<T>& result) {
+    result = co_await std::move(task);
+}
+}  // namespace detail
+
+// Runs one step of the logic (a check, a cycle) on a job of its own and
+// drives the fake loop until it is over; returns what it answered.
+template <typename T>
+T Finish(FakeLoop& loop, Task<T> task) {
+    std::optional<T> result;
+    JobPtr job = StartJob(detail::KeepResult(std::move(task), result));
+    loop.RunUntil([&job] { return job->Finished(); });
+    return *result;
+}
 
 // The message box's lines when a run ends because the connection is gone.
 inline const std::vector<std::string> kEndOfRun{

@@ -135,45 +135,55 @@ void FrmAbout::ShowMessage(const AboutActions& actions, QWidget* owner, const st
         return;
     }
     // The box's own message: centred on it, under the program's icon, and
-    // with no symbol, as its plain OK style has it.
-    QMessageBox box(owner);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowIcon(ApplicationIcon());
-    box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    // with no symbol, as its plain OK style has it. Modal to its window,
+    // with no loop of its own; it goes when answered, or with its owner.
+    auto* box = new QMessageBox(owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setWindowIcon(ApplicationIcon());
+    box->setWindowTitle(QString::fromStdString(caption));
+    box->setText(QString::fromStdString(text));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
 }
 
 void FrmAbout::StartSysInfo() {
     if (!actions_.launchSysInfo()) ShowMessage(actions_, this, kSysInfoUnavailable, kAppTitle);
 }
 
+FrmAbout::~FrmAbout() { EndHourglass(); }
+
 void FrmAbout::FollowLink(const std::string& host) {
-    // The connection test may close this box before it answers, and the
-    // box then deletes itself: keep what the rest of the steps need.
+    // One test at a time; the hourglass says one is under way.
+    if (linkCheck_ && !linkCheck_->Finished()) return;
+    linkCheck_.reset();
+    if (!actions_.startLinkCheck) {
+        ShowMessage(actions_, this, kCheckConnection, kCheckConnectionCaption);
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    hourglass_ = true;
+    // The test may close this box before it answers, and the box then
+    // deletes itself: keep what the rest of the steps need.
     const AboutActions actions = actions_;
-    const std::string target = host;
-    const QPointer<QWidget> self(this);
+    const QPointer<FrmAbout> self(this);
     const QPointer<QWidget> owner(parentWidget());
-
-    bool opened = false;
-    {
-        // Restored however the test ends, even by an exception ending the run.
-        struct Hourglass {
-            Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-            ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-        } hourglass;
-        opened = actions.tryOpenUrl && actions.tryOpenUrl("http://", target);
-    }
-
-    if (opened) {
-        actions.openInBrowser(target);
-    } else {
+    linkCheck_ = actions_.startLinkCheck("http://", host, [actions, self, owner, host](bool opened) {
+        if (self) self->EndHourglass();
+        if (opened) {
+            actions.openInBrowser(host);
+            return;
+        }
         // When the failed test has closed the box, its owner takes the message.
-        QWidget* shownOn = self && self->isVisible() ? self.data() : owner.data();
+        QWidget* shownOn = self && self->isVisible() ? static_cast<QWidget*>(self.data()) : owner.data();
         ShowMessage(actions, shownOn, kCheckConnection, kCheckConnectionCaption);
-    }
+    });
+}
+
+void FrmAbout::EndHourglass() {
+    if (!hourglass_) return;
+    hourglass_ = false;
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void FrmAbout::ColourOnMove(LinkLabel* link) {

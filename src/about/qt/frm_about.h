@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/base/random_source.h"
+#include "app/base/task.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -19,9 +20,11 @@ class LinkLabel;
 // What the box does outside itself, injected so tests touch neither the
 // network nor a browser.
 struct AboutActions {
-    // The connection test: true when scheme + host opens. It may close this
-    // box (and others) before it returns false.
-    std::function<bool(const std::string& scheme, const std::string& host)> tryOpenUrl;
+    // Starts the connection test of scheme + host; `done` learns whether it
+    // opened, unless the returned job is let go of first. A failed test may
+    // close this box (and others) before `done` hears of it.
+    std::function<JobPtr(const std::string& scheme, const std::string& host, std::function<void(bool)> done)>
+        startLinkCheck;
     // Shows a site in the desktop's browser. Empty: "http://" + host through
     // QDesktopServices.
     std::function<void(const std::string& host)> openInBrowser;
@@ -43,6 +46,7 @@ class FrmAbout : public QDialog {
 
 public:
     FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent = nullptr);
+    ~FrmAbout() override;
 
     // Starts the system information tool, or says that there is none.
     void StartSysInfo();
@@ -51,6 +55,7 @@ private:
     static void ShowMessage(const AboutActions& actions, QWidget* owner, const std::string& text,
                             const std::string& caption);
     void FollowLink(const std::string& host);
+    void EndHourglass();
     void ColourOnMove(LinkLabel* link);
 
     AboutActions actions_;
@@ -59,6 +64,9 @@ private:
     LinkLabel* lblURLs02_;
     QPlainTextEdit* lblDisclaimer_;
     QPushButton* cmdOK_;
+    // The link's test under way: closing the box drops it.
+    JobPtr linkCheck_;
+    bool hourglass_ = false;
 };
 
 }  // namespace kolt

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/pending.h"
+#include "app/base/task.h"
+
 namespace kolt {
 
 // Whole seconds of the local clock (seconds since the epoch).
@@ -46,10 +49,12 @@ struct WebHostSlot {
     std::string hostName;
 };
 
-// The latest ping of a run, for the tray icon and its tooltip.
+// One ping, built once by the cycle; the tally, the streak, the message
+// box, the log and the tray icon all take it from here.
 struct PingRecord {
     Seconds at = 0;
-    std::string address;
+    std::string address;  // dotted quad
+    std::int32_t status = 0;  // IP status (see ping/icmp_probe.h)
     std::string remark;
     bool answered = false;  // the address sent an echo reply
 };
@@ -73,7 +78,6 @@ struct AppState {
     bool connectionDown = false;
     bool started = false;  // set for good at the first Start
 
-    std::string currentTarget;
     int streakPos = 0;
     std::array<std::string, 6> streakRing{};  // index 0 unused
 
@@ -85,9 +89,13 @@ struct AppState {
     std::array<WebHostSlot, kWebHostSlots> webHosts{};
     std::array<QuipSlot, kQuipSlots> quipTable{};
 
-    bool runInProgress = false;       // a Start is being served (re-entry is ignored)
-    bool pingRefused = false;         // the system refused the right to send ICMP: the run ends
-    bool unloading = false;      // the process is ending: no run code may continue
+    // The run under way, if any (app/run_loop.h); letting go of it ends it
+    // wherever it waits. Start while it exists is ignored.
+    JobPtr run;
+    int runHolds = 0;         // windows open from the menu bar: the run waits for them
+    bool pingRefused = false; // the system refused the right to send ICMP: the run ends
+    bool unloading = false;   // the process is ending: nothing new starts
+    PendingPtr byeTimer;      // Exit: "Bye" on show until this fires
 
     // Troubles with the user's files, each said once (see app/notices.h).
     std::vector<std::string> pendingNotices;
@@ -97,6 +105,7 @@ struct AppState {
     std::int32_t pingsSinceStart = 0;
     bool resumeWhenBack = false;  // the option, as stored in the settings file
     ResumeSchedule resume;
+    PendingPtr resumeTimer;   // armed while "Resume When Back" waits for its next check
 };
 
 }  // namespace kolt

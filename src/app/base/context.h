@@ -8,10 +8,12 @@
 #include "app/base/clock.h"
 #include "app/base/config.h"
 #include "app/base/event_log.h"
+#include "app/base/event_loop.h"
 #include "app/base/main_view.h"
 #include "app/base/platform.h"
 #include "app/base/random_source.h"
 #include "app/base/settings_file.h"
+#include "app/base/task.h"
 
 namespace kolt {
 
@@ -22,6 +24,7 @@ class IcmpProbe;
 class WebOpener;
 
 struct Services {
+    EventLoop& loop;
     Clock& clock;
     RandomSource& random;
     IcmpProbe& probe;
@@ -40,23 +43,21 @@ struct Context {
     Services& svc;
 };
 
-// Thrown from a yield once the process is ending, so no code of the
-// interrupted run goes on; caught where the run began. Not a std::exception,
-// so the failure traps on the way let it pass.
-struct RunAborted {};
-
-// The current local time as "mm/dd/yyyy hh:mm:ss".
+// The current local time as "mm/dd/yyyy hh:mm:ss"; TimestampAt for a time
+// read earlier.
 std::string Timestamp(const Context& ctx);
+std::string TimestampAt(const Context& ctx, Seconds at);
 
 // Writes timestamp, "-", the application title and the event text as one
-// log line, only while logging is on.
+// log line, only while logging is on; LogLineAt with a time read earlier.
 void LogLine(Context& ctx, const std::string& eventText);
+void LogLineAt(Context& ctx, Seconds at, const std::string& eventText);
 
-// Lets the window handle its pending events.
-void Yield(Context& ctx);
+// Waits n seconds on the whole-second clock (between n - 1 and n seconds);
+// the event loop goes on meanwhile.
+Task<void> WaitSeconds(Context& ctx, int n);
 
-// Waits n seconds on the whole-second clock (between n - 1 and n seconds),
-// the window handling events meanwhile.
-void WaitSeconds(Context& ctx, int n);
+// A message box the run awaits (see MainView::AskMessageBox).
+Task<int> AskMessageBox(Context& ctx, std::string text, std::string caption, int flags);
 
 }  // namespace kolt

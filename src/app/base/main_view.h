@@ -1,12 +1,14 @@
-// What the logic asks of the main window. The Qt window implements it; the
-// tests implement it with a recording fake.
+// What the logic asks of the main window. Each front end implements it (the
+// Qt window, the Win32 window); the tests implement it with a recording fake.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/base/app_state.h"
+#include "app/base/pending.h"
 
 namespace kolt {
 
@@ -90,16 +92,20 @@ public:
     // Closes the About box and the status window if they are open.
     virtual void CloseSecondaryWindows() = 0;
 
-    // A modal message box; returns the answer (see `answer`).
+    // A modal message box; returns the answer (see `answer`). For what the
+    // program asks outside a run (a menu command that failed, say).
     virtual int ShowMessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+    // The same box for the run, which awaits the answer instead of holding
+    // the event loop in a call: `done` gets the answer from the event loop.
+    // Destroying the returned Pending closes the box unanswered. A front end
+    // without such a box keeps this default, which asks in the call.
+    virtual PendingPtr AskMessageBox(const std::string& text, const std::string& caption, int flags,
+                                     std::function<void(int)> done) {
+        done(ShowMessageBox(text, caption, flags));
+        return nullptr;
+    }
 
-    // Lets the window handle what is pending, then returns.
-    virtual void ProcessEvents() = 0;
-    // Keeps the window handling events until the whole-second clock reaches
-    // the deadline. Never spins a core.
-    virtual void WaitUntil(Seconds deadline) = 0;
-
-    // Ends the process: every loop stops, no window remains.
+    // Ends the process: the event loop stops, no window remains.
     virtual void EndProcess() = 0;
 
     // --- Keeping the user informed. A front end that lacks one of these
@@ -115,12 +121,6 @@ public:
     // A notice on the desktop (Linux: the notification service; Windows:
     // the tray balloon); nothing when the desktop offers none.
     virtual void ShowDesktopNotice(const std::string& /*summary*/, const std::string& /*body*/) {}
-    // One timer for "Resume When Back": call ResumeCheckDue (app/resume.h)
-    // when the clock reaches `at` (whole seconds), not while a modal window
-    // waits for the user. A new call replaces the earlier one. Must not use
-    // the processor while waiting (a system timer, not a loop).
-    virtual void ScheduleResumeCheck(Seconds /*at*/) {}
-    virtual void CancelResumeCheck() {}
 };
 
 }  // namespace kolt

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,10 +78,6 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     startAtLogin_ = hooks_.makeStartAtLogin
                         ? hooks_.makeStartAtLogin()
                         : MakeStartAtLogin(QCoreApplication::applicationFilePath().toStdString());
-    // Waiting for the next check is a timer: no processor time until it fires.
-    resumeTimer_ = new QTimer(this);
-    resumeTimer_->setSingleShot(true);
-    connect(resumeTimer_, &QTimer::timeout, this, &Form1::ResumeTimerFired);
     RefreshStartAtLoginMark();
     RefreshCaption();
     new OuterSizeKeeper(this, [this] {
@@ -90,7 +85,13 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The secondary windows go with this one: their ends must not reach a
+    // window half taken apart.
+    for (const QPointer<QDialog>& dialog : {about_, status_}) {
+        if (dialog) dialog->disconnect(this);
+    }
+}
 
 void Form1::BuildControls() {
     auto* central = new QWidget(this);
@@ -186,7 +187,7 @@ void Form1::Form_Load() {
                                            outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
         move(screen.left() + TwipsToPixels(at.left), screen.top() + TwipsToPixels(at.top));
     } catch (const std::exception& e) {
-        ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
+        ShowNotice(FailureText("INIT error: ", e), mb::kOk);
     }
 }
 
@@ -294,28 +295,27 @@ void Form1::CloseSecondaryWindows() {
 }
 
 int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
-    return ShowQtMessageBox(this, text, caption, flags);
+    // Those who ask here only inform (a trapped failure), and may ask in the
+    // middle of a run: the box opens and the event loop goes on, rather
+    // than a loop of the box's own running the program underneath it.
+    auto* box = MakeQtMessageBox(this, text, caption, flags);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return answer::kOk;
 }
 
-void Form1::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+PendingPtr Form1::AskMessageBox(const std::string& text, const std::string& caption, int flags,
+                                std::function<void(int)> done) {
+    return AskQtMessageBox(this, text, caption, flags, std::move(done));
+}
 
-void Form1::WaitUntil(Seconds deadline) {
-    if (hooks_.waitUntil) {
-        hooks_.waitUntil(deadline);
-        return;
-    }
-    // Sleep in the event loop until the whole-second clock reaches the
-    // deadline; a timer may fire a little early, so look again.
-    while (!ctx_.state.unloading) {
-        const std::int64_t remaining = deadline * 1000 - ctx_.svc.clock.nowMs();
-        if (remaining <= 0) break;
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(remaining), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        if (loop.exec() != 0) break;  // the application is quitting
-    }
+void Form1::ShowNotice(const std::string& text, int flags) {
+    notice_ = AskQtMessageBox(this, text, kAppTitle, flags, [](int) {});
 }
 
 void Form1::EndProcess() {
+    ended_ = true;
+    notice_.reset();
     hide();
     tray_->hide();
     if (hooks_.endProcess) {
@@ -336,42 +336,28 @@ void Form1::ShowDesktopNotice(const std::string& summary, const std::string& bod
     if (notifier_) notifier_->Notify(QString::fromStdString(summary), QString::fromStdString(body));
 }
 
-void Form1::ScheduleResumeCheck(Seconds at) {
-    const std::int64_t ms = at * 1000 - ctx_.svc.clock.nowMs();
-    resumeTimer_->start(static_cast<int>(std::clamp<std::int64_t>(ms, 0, 24 * 3600 * 1000)));
-}
-
-void Form1::CancelResumeCheck() { resumeTimer_->stop(); }
-
-bool Form1::ResumeCheckScheduled() const { return resumeTimer_->isActive(); }
-
-void Form1::ResumeTimerFired() {
-    // A modal window (a message box, the About box, the status window) is
-    // waiting for the user; a run started under it would go on inside its
-    // event loop. Look again a little later.
-    if (QApplication::activeModalWidget() != nullptr) {
-        resumeTimer_->start(5000);
-        return;
-    }
-    ResumeCheckDue(ctx_);
-}
-
 void Form1::RefreshStartAtLoginMark() {
     if (startAtLogin_) mnuStartAtLogin_->setChecked(startAtLogin_->IsOn());
 }
 
 void Form1::mnuStartAtLogin_Click(bool checked) {
     if (startAtLogin_ && !startAtLogin_->Set(checked)) {
-        ShowMessageBox(checked ? "Kolt Ruduzo could not be set to start at login."
-                               : "Kolt Ruduzo could not be kept from starting at login.",
-                       kAppTitle, mb::kOk | mb::kIconExclamation);
+        ShowNotice(checked ? "Kolt Ruduzo could not be set to start at login."
+                           : "Kolt Ruduzo could not be kept from starting at login.",
+                   mb::kOk | mb::kIconExclamation);
     }
     RefreshStartAtLoginMark();  // the mark shows what is there, not what was asked
 }
 
 void Form1::mnuResumeWhenBack_Click(bool checked) { SetResumeWhenBack(ctx_, checked); }
 
+void Form1::setVisible(bool visible) {
+    if (visible && ended_) return;
+    QMainWindow::setVisible(visible);
+}
+
 void Form1::BringToFront() {
+    if (ended_) return;
     if (isMinimized()) showNormal();
     show();
     raise();
@@ -385,20 +371,39 @@ void Form1::btnStart_Click() { kolt::btnStart_Click(ctx_); }
 void Form1::btnExit_Click() { kolt::btnExit_Click(ctx_); }
 
 void Form1::ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal) {
-    if (!make) return;
+    if (!make || ended_) return;
     if (!slot) slot = make(this);
     if (!slot) return;
     if (modal) {
+        if (slot->isVisible() && slot->isModal()) {
+            slot->raise();
+            slot->activateWindow();
+            return;
+        }
         // A window the tray left open without modality becomes modal here:
         // the run waits behind it until it is closed. Modality only takes
-        // on a hidden window.
-        if (slot->isVisible() && !slot->isModal()) slot->hide();
-        slot->exec();
+        // on a hidden window. No loop of its own: the event loop goes on.
+        if (slot->isVisible()) slot->hide();
+        HoldRunWhileOpen(slot);
+        slot->open();
     } else {
         slot->show();
         slot->raise();
         slot->activateWindow();
     }
+}
+
+void Form1::HoldRunWhileOpen(QDialog* dialog) {
+    HoldRun(ctx_);
+    // Whichever comes first: the window's end, or its going away unfinished.
+    auto released = std::make_shared<bool>(false);
+    const auto release = [this, released] {
+        if (*released) return;
+        *released = true;
+        ReleaseRun(ctx_);
+    };
+    connect(dialog, &QDialog::finished, this, release);
+    connect(dialog, &QObject::destroyed, this, release);
 }
 
 void Form1::mnuStatus_Click() { ShowSecondary(status_, hooks_.makeStatusWindow, true); }

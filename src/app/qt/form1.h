@@ -34,7 +34,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
-class QTimer;
 
 namespace kolt {
 
@@ -49,7 +48,6 @@ struct Form1Hooks {
     std::function<QDialog*(QWidget* parent)> makeStatusWindow;  // may stay empty
     std::function<QDialog*(QWidget* parent)> makeAboutBox;      // may stay empty
     bool useTray = true;  // false: behave as on a desktop without a tray
-    std::function<void(Seconds deadline)> waitUntil;  // default: the event loop and the clock
     // Default: the system's own (autostart entry, Run key) for this program.
     std::function<std::unique_ptr<StartAtLogin>()> makeStartAtLogin;
     // Default: the desktop's notification service.
@@ -85,23 +83,24 @@ public:
     void HideToTray() override;
     void RemoveTrayIcon() override;
     void CloseSecondaryWindows() override;
+    // Opens the box and answers OK at once (see form1.cpp).
     int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
-    void ProcessEvents() override;
-    void WaitUntil(Seconds deadline) override;
+    PendingPtr AskMessageBox(const std::string& text, const std::string& caption, int flags,
+                             std::function<void(int)> done) override;
     void EndProcess() override;
     void ShowTrayStatus(const TrayStatus& status) override;
     bool MainWindowInFront() const override;
     void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
-    void ScheduleResumeCheck(Seconds at) override;
-    void CancelResumeCheck() override;
 
     // For tests and the single-instance channel.
     std::string MessageText() const;
     Rgb StatusColour() const { return statusColour_; }
     QMenu* TrayMenu() const { return popup_; }
     QSystemTrayIcon* TrayIcon() const { return tray_; }
-    bool ResumeCheckScheduled() const;
+    bool ResumeCheckScheduled() const { return ctx_.state.resumeTimer != nullptr; }
     void BringToFront();
+    // Once the process is ending the window stays hidden, whoever asks.
+    void setVisible(bool visible) override;
 
 public slots:
     void btnStart_Click();
@@ -130,13 +129,16 @@ private:
     void SetOuterSize(int widthPx, int heightPx);
     QRect ScreenRect() const;
     void RefreshStartAtLoginMark();
-    void ResumeTimerFired();
     void ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal);
+    // A window opened from the menu bar holds the run until it closes.
+    void HoldRunWhileOpen(QDialog* dialog);
+    void ShowNotice(const std::string& text, int flags);
 
     Context ctx_;
     Form1Hooks hooks_;
     Rgb statusColour_{};
     bool goingToTray_ = false;
+    bool ended_ = false;  // EndProcess was called
 
     PingedBox* ctlPinged_ = nullptr;
     QPushButton* btnStart_ = nullptr;
@@ -149,7 +151,7 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QAction* mnuStartAtLogin_ = nullptr;
     QAction* mnuResumeWhenBack_ = nullptr;
-    QTimer* resumeTimer_ = nullptr;
+    PendingPtr notice_;  // a message box of the window's own, while open
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping
     std::unique_ptr<StartAtLogin> startAtLogin_;
     std::unique_ptr<DesktopNotifier> notifier_;

@@ -1,5 +1,9 @@
 #include "app/qt/message_box.h"
 
+#include <QPointer>
+#include <memory>
+#include <utility>
+
 #include "app/base/main_view.h"
 
 namespace kolt {
@@ -34,16 +38,49 @@ int AnswerFor(int pressedButton) {
     }
 }
 
-int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags) {
+QMessageBox* MakeQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags) {
     const MessageBoxLook look = MessageBoxLookFor(flags);
-    QMessageBox box(parent);
-    box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
-    box.setIcon(look.icon);
-    for (auto b : look.buttons) box.addButton(b);
-    box.setDefaultButton(look.buttons[look.defaultIndex]);
-    box.setWindowModality(Qt::ApplicationModal);
-    return AnswerFor(box.exec());
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(QString::fromStdString(caption));
+    box->setText(QString::fromStdString(text));
+    box->setIcon(look.icon);
+    for (auto b : look.buttons) box->addButton(b);
+    box->setDefaultButton(look.buttons[look.defaultIndex]);
+    return box;
+}
+
+namespace {
+
+// The box on its way to an answer. Closing it unanswered (the program
+// ending, the run dropped) tells nobody.
+class PendingBox final : public Pending {
+public:
+    explicit PendingBox(QMessageBox* box) : box_(box) {}
+    ~PendingBox() override {
+        if (!box_) return;
+        box_->disconnect();
+        box_->close();
+        box_->deleteLater();
+    }
+
+private:
+    QPointer<QMessageBox> box_;
+};
+
+}  // namespace
+
+PendingPtr AskQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags,
+                           std::function<void(int)> done) {
+    QMessageBox* box = MakeQtMessageBox(parent, text, caption, flags);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // A box of standard buttons finishes with the button pressed, as its
+    // exec() would have returned it.
+    QObject::connect(box, &QMessageBox::finished, box, [done = std::move(done)](int pressed) {
+        const std::function<void(int)> report = done;
+        report(AnswerFor(pressed));  // may drop the Pending: nothing of it is touched after
+    });
+    box->open();
+    return std::make_unique<PendingBox>(box);
 }
 
 }  // namespace kolt

@@ -5,7 +5,10 @@
 
 #include <QList>
 #include <QMessageBox>
+#include <functional>
 #include <string>
+
+#include "app/base/pending.h"
 
 class QWidget;
 
@@ -23,7 +26,13 @@ MessageBoxLook MessageBoxLookFor(int flags);
 // The answer:: code of the button pressed.
 int AnswerFor(int pressedButton);
 
-// Shows the box modal to the whole application and returns the answer.
-int ShowQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags);
+// The box for these flags, not yet shown.
+QMessageBox* MakeQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags);
+
+// Opens the box modal to its window and returns at once; `done` gets the
+// answer from the event loop. Dropping the returned Pending closes the box
+// unanswered.
+PendingPtr AskQtMessageBox(QWidget* parent, const std::string& text, const std::string& caption, int flags,
+                           std::function<void(int)> done);
 
 }  // namespace kolt

@@ -1,26 +1,17 @@
 #include "app/qt/pinged_box.h"
 
 #include <QScrollBar>
-#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace kolt {
 
 namespace {
-QStringList SplitLines(const std::string& text) {
+// What the document shows: the same lines, LF between them.
+QString ForDocument(const std::string& text) {
     QString s = QString::fromStdString(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return s.split(QLatin1Char('\n'));
-}
-
-QString Joined(const std::deque<QString>& lines, const QString& separator) {
-    QString text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += separator;
-        text += lines[i];
-    }
-    return text;
+    return s;
 }
 }  // namespace
 
@@ -38,25 +29,20 @@ PingedBox::PingedBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void PingedBox::SetText(const std::string& text) {
-    const QStringList pieces = SplitLines(text);
-    lines_.assign(pieces.begin(), pieces.end());
-    TrimLines();
+    lines_.Set(text);
     if (Live()) {
-        setPlainText(Joined(lines_, QStringLiteral("\n")));
+        ShowAll();
     } else {
         documentStale_ = true;
     }
 }
 
 void PingedBox::AppendText(const std::string& text) {
-    const QStringList pieces = SplitLines(text);
-    lines_.back() += pieces.front();
-    lines_.insert(lines_.end(), pieces.begin() + 1, pieces.end());
-    TrimLines();
+    lines_.Append(text);
     if (Live() && !documentStale_) {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(pieces.join(QLatin1Char('\n')));
+        cursor.insertText(ForDocument(text));
         while (document()->blockCount() > kCapacityLines) DropLastBlock();
     } else {
         documentStale_ = true;
@@ -64,13 +50,11 @@ void PingedBox::AppendText(const std::string& text) {
 }
 
 void PingedBox::PrependLine(const std::string& line) {
-    const QStringList pieces = SplitLines(line);
-    lines_.insert(lines_.begin(), pieces.begin(), pieces.end());
-    TrimLines();
+    lines_.Prepend(line);
     if (Live() && !documentStale_) {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::Start);
-        cursor.insertText(pieces.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        cursor.insertText(ForDocument(line) + QLatin1Char('\n'));
         while (document()->blockCount() > kCapacityLines) DropLastBlock();
         verticalScrollBar()->setValue(0);  // keep the newest line in view
     } else {
@@ -78,19 +62,17 @@ void PingedBox::PrependLine(const std::string& line) {
     }
 }
 
-std::string PingedBox::Text() const { return Joined(lines_, QStringLiteral("\r\n")).toStdString(); }
+std::string PingedBox::Text() const { return lines_.Joined(); }
 
 void PingedBox::showEvent(QShowEvent* event) {
     if (documentStale_) {
         documentStale_ = false;
-        setPlainText(Joined(lines_, QStringLiteral("\n")));
+        ShowAll();
     }
     QPlainTextEdit::showEvent(event);
 }
 
-void PingedBox::TrimLines() {
-    while (lines_.size() > static_cast<std::size_t>(kCapacityLines)) lines_.pop_back();
-}
+void PingedBox::ShowAll() { setPlainText(QString::fromStdString(lines_.Joined("\n"))); }
 
 void PingedBox::DropLastBlock() {
     // The last block goes together with the line break before it.

@@ -2,19 +2,17 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QString>
-#include <deque>
 #include <string>
+
+#include "app/message_lines.h"
 
 namespace kolt {
 
 class PingedBox : public QPlainTextEdit {
     Q_OBJECT
 public:
-    // The newest lines kept; older ones fall off the bottom. A run of days
-    // writes one line every few seconds, so without a bound the box would
-    // grow without end.
-    static constexpr int kCapacityLines = 5000;
+    // The newest lines kept; older ones fall off the bottom.
+    static constexpr int kCapacityLines = static_cast<int>(MessageLines::kCapacity);
 
     explicit PingedBox(QWidget* parent = nullptr);
 
@@ -35,10 +33,10 @@ private:
     // given, which for a full box costs tens of megabytes during a run that
     // spends its days in the tray.
     bool Live() const { return isVisible(); }
-    void TrimLines();
     void DropLastBlock();
+    void ShowAll();
 
-    std::deque<QString> lines_{QString()};
+    MessageLines lines_;
     bool documentStale_ = false;
 };
 

@@ -1,13 +1,14 @@
 #include "connect/qt/qt_web_opener.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "connect/http_answer_head.h"
 
@@ -51,84 +52,86 @@ bool IsPlainHttp(const QUrl& url) {
     return url.isValid() && url.scheme() == QLatin1String("http") && !url.host().isEmpty();
 }
 
-// One GET on a socket of its own, waiting in a nested event loop (the
-// window keeps painting and taking clicks) until the head of the answer
-// decides, the connection fails, the deadline passes or the application is
-// told to quit; the last three leave the head undecided (NeedMore). At most
-// kMaxAnswerHeadBytes (and a line end) are read, and the socket is closed
-// and gone on every way out.
-AnswerHead AskOnce(const QUrl& address, const QByteArray& agent, const QDeadlineTimer& deadline) {
-    const qint64 timeLeftMs = deadline.remainingTime();
-    if (timeLeftMs <= 0) return {};
-    const QNetworkProxy proxy = ProxyFor(address);
-
-    // On this stack: closed and gone whichever way the wait ends.
-    QTcpSocket socket;
-    // Qt's own buffer stays as small as what we are willing to read.
-    socket.setReadBufferSize(qint64(kMaxAnswerHeadBytes));
-    QString host = address.host();
-    quint16 port = quint16(address.port(80));
-    if (IsHttpProxy(proxy)) {
-        host = proxy.hostName();
-        port = proxy.port();
-        socket.setProxy(QNetworkProxy::NoProxy);
-    } else if (proxy.type() == QNetworkProxy::Socks5Proxy) {
-        socket.setProxy(proxy);
-    } else {
-        socket.setProxy(QNetworkProxy::NoProxy);
+// One open from its first GET to its answer: a socket per connection (a
+// redirect leads to a new one) and one deadline for them all. Every signal
+// it listens to is connected with it as the context, so nothing reaches it
+// once it has been told to stop.
+class Exchange final : public QObject {
+public:
+    Exchange(QUrl address, int timeoutMs, WebOpener::OpenDone done)
+        : address_(std::move(address)), agent_(address_.toEncoded()), done_(std::move(done)) {
+        deadline_.setSingleShot(true);
+        deadline_.setTimerType(Qt::PreciseTimer);
+        connect(&deadline_, &QTimer::timeout, this, [this] { Finish(OpenResult::Failed); });
+        deadline_.start(timeoutMs);
+        // Even a refusal on the spot is told from the loop, never from
+        // inside StartOpen.
+        QTimer::singleShot(0, this, [this] {
+            if (IsPlainHttp(address_)) {
+                AskNext();
+            } else {
+                Finish(OpenResult::Failed);
+            }
+        });
     }
 
-    AnswerHead head;
-    QByteArray received;
-    {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        // Reads what the bound still allows and judges it; the loop ends as
-        // soon as the head decides, or when the connection has ended.
-        const auto judge = [&](bool connectionEnded) {
-            if (head.kind != AnswerHeadKind::NeedMore) return;  // decided already
-            const qint64 room = qint64(kMaxAnswerHeadBytes) + 2 - received.size();
-            received += socket.read(std::max<qint64>(room, 0));
-            head = JudgeAnswerHead(std::string_view(received.constData(), std::size_t(received.size())),
-                                   connectionEnded);
-            if (head.kind != AnswerHeadKind::NeedMore || connectionEnded) loop.quit();
-        };
-        QObject::connect(&socket, &QTcpSocket::connected, &socket,
-                         [&] { socket.write(RequestFor(address, agent, proxy)); });
-        QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] { judge(false); });
+    // Nothing more of this open reaches the caller; its socket closes.
+    void Stop() {
+        done_ = nullptr;
+        deadline_.stop();
+        DropSocket();
+    }
+
+private:
+    // One GET on a fresh socket.
+    void AskNext() {
+        DropSocket();
+        received_.clear();
+        head_ = {};
+        proxy_ = ProxyFor(address_);
+        socket_ = new QTcpSocket(this);
+        // Qt's own buffer stays as small as what we are willing to read.
+        socket_->setReadBufferSize(qint64(kMaxAnswerHeadBytes));
+        QString host = address_.host();
+        quint16 port = quint16(address_.port(80));
+        if (IsHttpProxy(proxy_)) {
+            host = proxy_.hostName();
+            port = proxy_.port();
+            socket_->setProxy(QNetworkProxy::NoProxy);
+        } else if (proxy_.type() == QNetworkProxy::Socks5Proxy) {
+            socket_->setProxy(proxy_);
+        } else {
+            socket_->setProxy(QNetworkProxy::NoProxy);
+        }
+        connect(socket_, &QTcpSocket::connected, this,
+                [this] { socket_->write(RequestFor(address_, agent_, proxy_)); });
+        connect(socket_, &QTcpSocket::readyRead, this, [this] { Judge(false); });
         // A host that hangs up (or a connection that breaks) after part of
         // a redirect's head has said all it will.
-        QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, [&] { judge(true); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] { judge(true); });
-        timer.start(int(std::min<qint64>(timeLeftMs, kWebOpenMaxTimeoutMs)));
-        socket.connectToHost(host, port);
-        // Returns at once, or as soon as it is running, when the application
-        // is told to quit (QCoreApplication::exit ends every event loop).
-        loop.exec();
-        // Nothing more of this exchange may reach the loop's lambdas.
-        socket.disconnect();
+        connect(socket_, &QTcpSocket::errorOccurred, this, [this] { Judge(true); });
+        connect(socket_, &QTcpSocket::disconnected, this, [this] { Judge(true); });
+        socket_->connectToHost(host, port);
     }
-    socket.abort();
-    return head;
-}
 
-}  // namespace
+    // Reads what the bound still allows and judges it.
+    void Judge(bool connectionEnded) {
+        if (!socket_ || head_.kind != AnswerHeadKind::NeedMore) return;  // decided already
+        const qint64 room = qint64(kMaxAnswerHeadBytes) + 2 - received_.size();
+        received_ += socket_->read(std::max<qint64>(room, 0));
+        head_ = JudgeAnswerHead(std::string_view(received_.constData(), std::size_t(received_.size())),
+                                connectionEnded);
+        switch (head_.kind) {
+            case AnswerHeadKind::Answered: Finish(OpenResult::Opened); return;
+            case AnswerHeadKind::Redirect: FollowRedirect(); return;
+            case AnswerHeadKind::NeedMore:
+                if (connectionEnded) Finish(OpenResult::Failed);
+                return;
+            default: Finish(OpenResult::Failed); return;
+        }
+    }
 
-QtWebOpener::QtWebOpener(int timeoutMs) : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {}
-
-OpenResult QtWebOpener::Open(const std::string& url) {
-    QUrl address(QString::fromStdString(url));
-    if (!IsPlainHttp(address)) return OpenResult::Failed;
-    const QByteArray agent = address.toEncoded();
-    // One time-out for the whole open, redirects included.
-    const QDeadlineTimer deadline(timeoutMs_);
-    for (int redirectsFollowed = 0;; ++redirectsFollowed) {
-        const AnswerHead head = AskOnce(address, agent, deadline);
-        if (head.kind == AnswerHeadKind::Answered) return OpenResult::Opened;
-        if (head.kind != AnswerHeadKind::Redirect) return OpenResult::Failed;
-        const QUrl next = address.resolved(QUrl::fromEncoded(QByteArray::fromStdString(head.location)));
+    void FollowRedirect() {
+        const QUrl next = address_.resolved(QUrl::fromEncoded(QByteArray::fromStdString(head_.location)));
         // A redirect to a secure (or any other) address is not followed: we
         // speak no TLS. The host has answered in HTTP, which is all the
         // check asks; nearly every large site sends its plain address on to
@@ -136,10 +139,72 @@ OpenResult QtWebOpener::Open(const std::string& url) {
         // line down. WinINet goes on to the secure address and opens it, so
         // both openers agree wherever that site answers. An address that
         // cannot be read counts the same way.
-        if (!IsPlainHttp(next)) return OpenResult::Opened;
-        if (redirectsFollowed == kMaxRedirectsFollowed) return OpenResult::Failed;
-        address = next;
+        if (!IsPlainHttp(next)) {
+            Finish(OpenResult::Opened);
+            return;
+        }
+        if (redirectsFollowed_ == kMaxRedirectsFollowed) {
+            Finish(OpenResult::Failed);
+            return;
+        }
+        ++redirectsFollowed_;
+        address_ = next;
+        AskNext();
     }
+
+    // The answer, once; the caller may drop this open from inside `done`,
+    // so nothing of it is touched after the call.
+    void Finish(OpenResult result) {
+        if (!done_) return;
+        const WebOpener::OpenDone done = std::exchange(done_, nullptr);
+        deadline_.stop();
+        DropSocket();
+        done(result);
+    }
+
+    // Closed at once; deleted once Qt has finished the signal that may be
+    // on the stack.
+    void DropSocket() {
+        if (!socket_) return;
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+
+    QUrl address_;
+    const QByteArray agent_;
+    WebOpener::OpenDone done_;
+    QTimer deadline_;
+    QPointer<QTcpSocket> socket_;
+    QNetworkProxy proxy_;
+    QByteArray received_;
+    AnswerHead head_;
+    int redirectsFollowed_ = 0;
+};
+
+// Dropping it stops the exchange, which goes once Qt is done with it (it
+// may be dropped from inside the exchange's own answer).
+class PendingOpen final : public Pending {
+public:
+    explicit PendingOpen(Exchange* exchange) : exchange_(exchange) {}
+    ~PendingOpen() override {
+        if (!exchange_) return;
+        exchange_->Stop();
+        exchange_->deleteLater();
+    }
+
+private:
+    QPointer<Exchange> exchange_;
+};
+
+}  // namespace
+
+QtWebOpener::QtWebOpener(int timeoutMs) : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {}
+
+PendingPtr QtWebOpener::StartOpen(const std::string& url, OpenDone done) {
+    auto* exchange = new Exchange(QUrl(QString::fromStdString(url)), timeoutMs_, std::move(done));
+    return std::make_unique<PendingOpen>(exchange);
 }
 
 }  // namespace kolt

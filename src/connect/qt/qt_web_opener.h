@@ -13,7 +13,7 @@ namespace kolt {
 // and without bound, and a host that sends header lines without end keeps
 // that thread (and its memory) busy for good, even after the reply is
 // aborted and the manager gone. Here every byte read is read on purpose,
-// and the socket is gone when Open returns.
+// and the socket is closed as soon as the open has its answer.
 class QtWebOpener final : public WebOpener {
 public:
     static constexpr int kDefaultTimeoutMs = kWebOpenDefaultTimeoutMs;
@@ -24,16 +24,15 @@ public:
     explicit QtWebOpener(int timeoutMs = kDefaultTimeoutMs);
 
     // Sends one GET for the address (through the system's proxy, when it
-    // names one), bypassing any cache, and waits in a nested event loop (the
-    // window keeps painting and taking clicks) until a status line comes
-    // back, the connection fails or ends, the answer turns out not to be
-    // HTTP, the time-out passes or the application is told to quit. Any
-    // status line counts as Opened except a redirect to a plain HTTP
-    // address, which is followed on a new connection, up to
-    // kMaxRedirectsFollowed of them, all within the one time-out. At most
-    // kMaxAnswerHeadBytes are read from each connection, nothing of a body,
-    // and every connection is closed on every way out.
-    OpenResult Open(const std::string& url) override;
+    // names one), bypassing any cache, and answers from the event loop once
+    // a status line comes back, the connection fails or ends, the answer
+    // turns out not to be HTTP or the time-out passes. Any status line
+    // counts as Opened except a redirect to a plain HTTP address, which is
+    // followed on a new connection, up to kMaxRedirectsFollowed of them, all
+    // within the one time-out. At most kMaxAnswerHeadBytes are read from
+    // each connection, nothing of a body, and every connection is closed on
+    // every way out, also when the returned Pending is dropped first.
+    PendingPtr StartOpen(const std::string& url, OpenDone done) override;
 
     int timeoutMs() const { return timeoutMs_; }
 

@@ -67,7 +67,7 @@ std::uint16_t FreshIdentifier() {
 
 }  // namespace
 
-LinuxIcmpProbe::LinuxIcmpProbe() : rawIdentifier_(FreshIdentifier()) {}
+LinuxIcmpProbe::LinuxIcmpProbe(EventLoop* loop) : loop_(loop), rawIdentifier_(FreshIdentifier()) {}
 
 LinuxIcmpProbe::~LinuxIcmpProbe() { StopNetwork(); }
 
@@ -164,19 +164,29 @@ bool LinuxIcmpProbe::StopNetwork() {
     return closed;
 }
 
-std::int32_t LinuxIcmpProbe::Echo(std::uint32_t address, const std::string& payload, int timeoutMs) {
+std::optional<std::int32_t> LinuxIcmpProbe::Send(const EchoKey& key, const std::string& payload) {
     if (fd_ < 0) return ipstatus::kGeneralFailure;
-    const EchoKey key{address, identifier_, ++sequence_};
     const std::vector<std::uint8_t> request = BuildEchoRequest(key.identifier, key.sequence, payload);
-    const sockaddr_in to = SocketAddress(address);
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-
+    const sockaddr_in to = SocketAddress(key.address);
     ssize_t sent;
     do {
         sent = sendto(fd_, request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     } while (sent < 0 && errno == EINTR);
     if (sent < 0) return StatusForSendFailure(static_cast<std::errc>(errno));
+    return std::nullopt;
+}
 
+std::optional<std::int32_t> LinuxIcmpProbe::Collect(const EchoKey& key, bool errorQueued) {
+    if (kind_ == SocketKind::Datagram && errorQueued) {
+        if (const auto status = ReadQueuedErrors(key)) return status;
+    }
+    return ReadAnswers(key);
+}
+
+std::int32_t LinuxIcmpProbe::Echo(std::uint32_t address, const std::string& payload, int timeoutMs) {
+    const EchoKey key{address, identifier_, ++sequence_};
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    if (const auto failed = Send(key, payload)) return *failed;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) return ipstatus::kReqTimedOut;
@@ -188,11 +198,53 @@ std::int32_t LinuxIcmpProbe::Echo(std::uint32_t address, const std::string& payl
         }
         if (ready == 0) return ipstatus::kReqTimedOut;
         if (pfd.revents & POLLNVAL) return ipstatus::kGeneralFailure;
-        if (kind_ == SocketKind::Datagram && (pfd.revents & POLLERR)) {
-            if (const auto status = ReadQueuedErrors(key)) return *status;
-        }
-        if (const auto status = ReadAnswers(key)) return *status;
+        if (const auto status = Collect(key, (pfd.revents & POLLERR) != 0)) return *status;
     }
+}
+
+namespace {
+
+// One echo under way on the event loop: a watch on the socket and the
+// time-out, whichever answers first; the other is never heard.
+class PendingEcho final : public Pending {
+public:
+    explicit PendingEcho(IcmpProbe::EchoDone done) : done_(std::make_shared<IcmpProbe::EchoDone>(std::move(done))) {}
+    // Hands the status on, once.
+    static void Finish(const std::shared_ptr<IcmpProbe::EchoDone>& done, std::int32_t status) {
+        if (!*done) return;
+        const IcmpProbe::EchoDone report = std::move(*done);
+        *done = nullptr;
+        report(status);  // may destroy the PendingEcho: nothing of it is touched after
+    }
+    std::shared_ptr<IcmpProbe::EchoDone> done_;
+    PendingPtr watch;
+    PendingPtr timeout;
+};
+
+}  // namespace
+
+PendingPtr LinuxIcmpProbe::StartEcho(std::uint32_t address, const std::string& payload, int timeoutMs,
+                                     EchoDone done) {
+    const EchoKey key{address, identifier_, ++sequence_};
+    if (const auto failed = Send(key, payload)) {
+        done(*failed);  // nothing was sent: nothing to wait for
+        return nullptr;
+    }
+    if (loop_ == nullptr) {
+        // No event loop (a tool, a test): wait in the call.
+        done(Echo(address, payload, timeoutMs));
+        return nullptr;
+    }
+    auto echo = std::make_unique<PendingEcho>(std::move(done));
+    const std::shared_ptr<EchoDone> report = echo->done_;
+    // Every error and answer of this socket arrives as something to read;
+    // an error queued on a datagram socket is read first, and reading it
+    // when there is none costs one call that returns at once.
+    echo->watch = loop_->Watch(fd_, [this, key, report] {
+        if (const auto status = Collect(key, true)) PendingEcho::Finish(report, *status);
+    });
+    echo->timeout = loop_->After(timeoutMs, [report] { PendingEcho::Finish(report, ipstatus::kReqTimedOut); });
+    return echo;
 }
 
 std::optional<std::int32_t> LinuxIcmpProbe::ReadAnswers(const EchoKey& key) {
@@ -252,6 +304,6 @@ std::optional<std::int32_t> LinuxIcmpProbe::ReadQueuedErrors(const EchoKey& key)
     }
 }
 
-std::unique_ptr<IcmpProbe> MakeSystemProbe() { return std::make_unique<LinuxIcmpProbe>(); }
+std::unique_ptr<IcmpProbe> MakeSystemProbe(EventLoop* loop) { return std::make_unique<LinuxIcmpProbe>(loop); }
 
 }  // namespace kolt

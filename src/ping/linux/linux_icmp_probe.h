@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/base/event_loop.h"
 #include "ping/icmp_packet.h"
 #include "ping/icmp_probe.h"
 
@@ -15,13 +16,16 @@ class LinuxIcmpProbe final : public IcmpProbe {
 public:
     enum class SocketKind { None, Datagram, Raw };
 
-    LinuxIcmpProbe();
+    // `loop` watches the socket while an echo waits; without one an echo
+    // waits in the call.
+    explicit LinuxIcmpProbe(EventLoop* loop = nullptr);
     ~LinuxIcmpProbe() override;
     LinuxIcmpProbe(const LinuxIcmpProbe&) = delete;
     LinuxIcmpProbe& operator=(const LinuxIcmpProbe&) = delete;
 
     bool StartNetwork() override;
     bool StopNetwork() override;
+    PendingPtr StartEcho(std::uint32_t address, const std::string& payload, int timeoutMs, EchoDone done) override;
     std::int32_t Echo(std::uint32_t address, const std::string& payload, int timeoutMs) override;
     std::optional<std::string> AccessProblem() const override { return accessProblem_; }
 
@@ -30,9 +34,14 @@ public:
 private:
     bool OpenDatagramSocket(int& error);
     bool OpenRawSocket(int& error);
+    // The status when sending failed; nothing when the request is out.
+    std::optional<std::int32_t> Send(const EchoKey& key, const std::string& payload);
+    // What has arrived for `key`, if it decides the echo.
+    std::optional<std::int32_t> Collect(const EchoKey& key, bool errorQueued);
     std::optional<std::int32_t> ReadAnswers(const EchoKey& key);
     std::optional<std::int32_t> ReadQueuedErrors(const EchoKey& key);
 
+    EventLoop* loop_;
     int fd_ = -1;
     SocketKind kind_ = SocketKind::None;
     const std::uint16_t rawIdentifier_;  // ours on a raw socket

@@ -1,0 +1,62 @@
+#include "app/base/task.h"
+
+namespace kolt {
+
+Job::Job(Task<void> task, std::function<void()> onFinished)
+    : task_(std::move(task)), onFinished_(std::move(onFinished)) {
+    task_.handle_.promise().job = this;
+}
+
+Job::~Job() = default;  // the task's frames go with task_
+
+void Job::Start() {
+    if (started_) return;
+    started_ = true;
+    Resume(task_.handle_);
+}
+
+void Job::Pause() { ++pauses_; }
+
+void Job::Unpause() {
+    if (pauses_ == 0 || --pauses_ > 0 || !held_) return;
+    Resume(std::exchange(held_, {}));
+}
+
+void Job::Resume(std::coroutine_handle<> waiting) {
+    if (cancelled_ || finished_) return;
+    if (pauses_ > 0) {
+        held_ = waiting;
+        return;
+    }
+    ++depth_;
+    waiting.resume();
+    AfterStep();
+}
+
+void Job::AfterStep() {
+    if (!finished_ && !cancelled_ && task_.handle_.done()) {
+        finished_ = true;
+        if (onFinished_) {
+            // The owner may let go of the job from here: that only marks it.
+            const std::function<void()> finished = std::move(onFinished_);
+            finished();
+        }
+    }
+    if (--depth_ == 0 && cancelled_) delete this;
+}
+
+void Job::Cancel() {
+    if (depth_ > 0) {
+        cancelled_ = true;
+        return;
+    }
+    delete this;
+}
+
+JobPtr StartJob(Task<void> task, std::function<void()> onFinished) {
+    JobPtr job(new Job(std::move(task), std::move(onFinished)));
+    job->Start();
+    return job;
+}
+
+}  // namespace kolt
