@@ -14,10 +14,10 @@ namespace {
 
 constexpr DWORD kUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
 
-// The whole open, its cancel included, ends within the time-out: the
-// request gets the time-out less this share, and the wait for the worker
-// once its session has been closed under it (WinINet ends a blocked call
-// then) gets the rest; a worker still stuck after that is left behind.
+// How long a worker whose session was closed under it (WinINet ends a
+// blocked call then) is waited for where someone must wait: the blocking
+// open and a program that is quitting. A worker still stuck after that is
+// left behind.
 DWORD CancelGraceMs(DWORD timeout) { return std::min<DWORD>(500, timeout / 4); }
 
 // A URL handle stands for an answer only when a status line came back:
@@ -65,8 +65,8 @@ void SetTimeout(HINTERNET session, DWORD option, DWORD ms) {
 struct WinInetOpener::Request {
     std::wstring url;
     HANDLE worker = nullptr;
-    DWORD requestTime = 0;  // what WinINet's own time-outs allow
-    DWORD grace = 0;        // what a cancelled worker gets to end
+    DWORD timeout = 0;  // WinINet's own time-outs, and the deadline
+    DWORD grace = 0;    // what a cancelled worker gets to end
 
     std::mutex mutex;
     HINTERNET session = nullptr;  // closed by whoever is first: the worker, or a cancel
@@ -132,7 +132,7 @@ public:
     OpenPending(std::shared_ptr<WinInetOpener::Request> request, EventLoop& loop)
         : request_(std::move(request)) {
         // Bounds the open where WinINet's own time-outs are not honoured.
-        deadline_ = loop.After(request_->requestTime, [request = request_] {
+        deadline_ = loop.After(request_->timeout, [request = request_] {
             request->Abandon();
             request->Deliver(OpenResult::Failed);
         });
@@ -179,12 +179,11 @@ std::shared_ptr<WinInetOpener::Request> WinInetOpener::Launch(const std::string&
 
     // WinINet's own time-outs bound the call; the request's deadline bounds
     // it where they are not honoured.
-    const DWORD timeout = static_cast<DWORD>(timeoutMs_);
-    request->grace = CancelGraceMs(timeout);
-    request->requestTime = std::max<DWORD>(1, timeout - request->grace);
-    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, request->requestTime);
-    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, request->requestTime);
-    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, request->requestTime);
+    request->timeout = static_cast<DWORD>(timeoutMs_);
+    request->grace = CancelGraceMs(request->timeout);
+    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, request->timeout);
+    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, request->timeout);
+    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, request->timeout);
     request->loop = loop_;
 
     auto* workerShare = new std::shared_ptr<Request>(request);
@@ -217,7 +216,7 @@ OpenResult WinInetOpener::Open(const std::string& url) {
     const std::shared_ptr<Request> request = Launch(url);
     loop_ = loop;
     if (request == nullptr) return OpenResult::SessionFailed;
-    if (request->worker != nullptr && WaitForSingleObject(request->worker, request->requestTime) != WAIT_OBJECT_0) {
+    if (request->worker != nullptr && WaitForSingleObject(request->worker, request->timeout) != WAIT_OBJECT_0) {
         request->Abandon();
         WaitForSingleObject(request->worker, request->grace);
         return OpenResult::Failed;

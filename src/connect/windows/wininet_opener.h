@@ -31,11 +31,13 @@ public:
     // the address without cache, the agent name being the address itself,
     // redirects followed. A URL handle with a status line is an answer,
     // whatever the status; nothing of the body is read. SessionFailed when no
-    // session can be opened. The answer comes within the time-out; letting
-    // go of the Pending closes the request's handles, which ends the call.
+    // session can be opened. The answer comes at the time-out at the
+    // latest (the worker is not waited for); letting go of the Pending
+    // closes the request's handles, which ends the call.
     PendingPtr StartOpen(const std::string& url, OpenDone done) override;
 
-    // The same open, waiting in the call (tests).
+    // The same open, waiting in the call (tests): the time-out and, for a
+    // worker that must be stopped, the cancel grace at most.
     OpenResult Open(const std::string& url);
 
     struct Request;
