@@ -4,7 +4,10 @@
 # minute against targets that never answer (every echo waits out its
 # 500 ms), with KOLT_TEST_LOOP_LATENESS set so that a timer due every 20 ms
 # writes how late it fired. Lateness is what the handlers before it held
-# the loop for. Prints figures; nothing is judged.
+# the loop for, plus whatever time the system gave other processes; the
+# processor time the window's thread used between two ticks tells the two
+# apart on a busy machine, and the idle window gives the machine's own
+# noise. Prints figures; nothing is judged.
 #
 #   bench/loop_hold_windows.sh [WINDOWS_BUILD_DIR]   (run by hand after a build)
 #
@@ -79,17 +82,20 @@ figures() {
     python3 - "$lateness" "$1" "$2" "$3" ${KOLT_BENCH_DETAIL:+detail} <<'PY'
 import sys
 path, label, start, end = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-rows = [tuple(map(int, l.split())) for l in open(path) if len(l.split()) == 2]
-rows = [(t, h) for t, h in rows if start < t <= end]
-held = sorted(h for t, h in rows)
+rows = [tuple(map(int, l.split())) for l in open(path) if len(l.split()) == 3]
+rows = [(t, h, c) for t, h, c in rows if start < t <= end]
+held = sorted(h for t, h, c in rows)
+busy = sorted(c for t, h, c in rows)
 if not held:
     sys.exit("no samples")
 def pct(p):
     return held[min(len(held) - 1, int(round(p / 100 * (len(held) - 1))))]
 print(f"{label}: {len(held)} samples; lateness ms: max {held[-1]}  p99 {pct(99)}  p90 {pct(90)}  "
       f"median {pct(50)}; later than 50 ms: {sum(1 for h in held if h > 50)}")
+print(f"{' ' * len(label)}  processor time of the window's thread between two ticks, ms: max {busy[-1]}  "
+      f"p99 {busy[min(len(busy) - 1, int(round(0.99 * (len(busy) - 1))))]}")
 if len(sys.argv) > 5:
-    print("  worst (ms, at ms into the window):", sorted(((h, t - start) for t, h in rows), reverse=True)[:10])
+    print("  worst (late ms, at ms, thread ms):", sorted(((h, t - start, c) for t, h, c in rows), reverse=True)[:10])
 PY
 }
 echo "timer due every 20 ms, how late it fired:"

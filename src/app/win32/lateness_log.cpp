@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/base/win32/windows_api.h"
+
 namespace kolt::win32 {
 
 namespace {
@@ -14,6 +16,18 @@ std::int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Processor time this thread has used, in milliseconds: tells a loop held
+// by our own handlers from a process the system did not run meanwhile.
+std::int64_t ThreadCpuMs() {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    const auto ms = [](const FILETIME& t) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime) /
+                                         10'000);
+    };
+    return ms(kernel) + ms(user);
+}
+
 }  // namespace
 
 LatenessLog::LatenessLog(EventLoop& loop) : loop_(loop) {
@@ -22,6 +36,7 @@ LatenessLog::LatenessLog(EventLoop& loop) : loop_(loop) {
     file_ = std::fopen(path, "w");
     if (file_ == nullptr) return;
     started_ = NowMs();
+    cpu_ = ThreadCpuMs();
     Arm();
 }
 
@@ -34,8 +49,10 @@ void LatenessLog::Arm() {
     due_ = NowMs() + kPeriodMs;
     timer_ = loop_.After(kPeriodMs, [this] {
         const std::int64_t now = NowMs();
-        std::fprintf(file_, "%lld %lld\n", static_cast<long long>(now - started_),
-                     static_cast<long long>(now - due_));
+        const std::int64_t cpu = ThreadCpuMs();
+        std::fprintf(file_, "%lld %lld %lld\n", static_cast<long long>(now - started_),
+                     static_cast<long long>(now - due_), static_cast<long long>(cpu - cpu_));
+        cpu_ = cpu;
         std::fflush(file_);
         Arm();
     });

@@ -1,7 +1,9 @@
 // For the benchmark only: when KOLT_TEST_LOOP_LATENESS names a file, a
 // timer due every 20 ms writes how late it fired (what held the event loop)
-// to it, one "milliseconds-since-start lateness" line each time. Nothing
-// happens without the variable.
+// to it, one line each time: milliseconds since the start, the lateness,
+// and the processor time the window's thread used since the line before
+// (the system's clock ticks: 10 or 15 ms steps). Nothing happens without
+// the variable.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@ private:
     std::FILE* file_ = nullptr;
     std::int64_t started_ = 0;
     std::int64_t due_ = 0;
+    std::int64_t cpu_ = 0;
     PendingPtr timer_;
 };
 
