@@ -267,7 +267,8 @@ desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 15 || desktop_fail "the --
 # end takes them and says nothing, so every one waits out its time-out and
 # the run never ends by itself.
 # Exit must end the process within seconds from the tray's popup, from the
-# window brought back with Restore, and in a run started with --start; each
+# window brought back with Restore, in a run started with --start and
+# during a web check that gets no answer; each
 # next launch then shows its window (no copy left holding the single-instance
 # lock).
 { ip link add silent0 type veth peer name silent1 && ip addr add 198.51.100.1/24 dev silent0 &&
@@ -335,6 +336,31 @@ launch_silent --start
 run_in_tray "--start, tray Exit"
 popup_pick Exit "--start, tray Exit"
 ends_soon "--start, tray Exit"
+
+# During the web check: a server that takes the connection and never says
+# a word keeps the check waiting for its 15 s time-out; Exit does not wait.
+python3 - "$desktop_work/mute.port" >/dev/null 2>&1 <<'PY' &
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(8)
+open(sys.argv[1], "w").write(str(s.getsockname()[1]))
+held = []
+while True:
+    held.append(s.accept()[0])
+PY
+desktop_pids+=($!)
+desktop_wait_for '[[ -s $desktop_work/mute.port ]]' 5 || desktop_fail "the mute server did not start"
+"$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --web-host "127.0.0.1:$(cat "$desktop_work/mute.port")" \
+    --targets 198.51.100.128/25 >>"$desktop_work/program.log" 2>&1 &
+program_pid=$!
+desktop_pids+=("$program_pid")
+start_from_window "Exit during the check"
+sleep 2
+xdotool search --onlyvisible --name "^Orvenna's Ruduzo" >/dev/null 2>&1 || desktop_fail "the check did not keep the window"
+xdotool windowactivate --sync "$win" || true
+xdotool key --window "$win" alt+x
+ends_soon "Exit during the check"
 
 launch_silent
 win=$(desktop_wait_window "^Orvenna's Ruduzo" 60) || desktop_fail "the launch after the Exits showed no window"
