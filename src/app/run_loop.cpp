@@ -53,12 +53,14 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
     Seconds lastCheck = ctx.svc.clock.now();
     // Without the right to send ICMP the run ends here, as after a failed
     // check: the window stays out, idle, with Start offered again.
-    if (!co_await CanPing(ctx)) {
+    const bool mayPing = co_await CanPing(ctx);
+    if (!mayPing) {
         ctx.view.SetStatusColour(colours::idle);
         ShowNotices(ctx);
         co_return RunEnd::NoRightToPing;
     }
-    if (!co_await CheckConnection(ctx)) {
+    const bool connected = co_await CheckConnection(ctx);
+    if (!connected) {
         ShowNotices(ctx);
         co_return RunEnd::FirstCheckFailed;
     }
@@ -82,7 +84,8 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
         if (lastCheck + kRecheckAfter < ctx.svc.clock.now()) {
             lastCheck = ctx.svc.clock.now();
             ShowTray(ctx, true);
-            if (!co_await CheckConnection(ctx)) {
+            const bool stillConnected = co_await CheckConnection(ctx);
+            if (!stillConnected) {
                 reason = LossReason::CheckFailed;
                 break;
             }

@@ -58,7 +58,8 @@ Task<bool> CheckConnection(Context& ctx) {
         ctx.view.SetStatusColour(colours::checking);
         ctx.view.SetMessageText("Are you connected to the internet?");
         const std::string host = PickWebHost(ctx.state, ctx.svc.clock, ctx.svc.random);
-        if (co_await TryOpenUrl(ctx, "http://", host)) {
+        const bool opened = co_await TryOpenUrl(ctx, "http://", host);
+        if (opened) {
             ctx.view.SetStatusColour(colours::running);
             ctx.view.AppendMessageText("  Yes");
             LogLine(ctx, "- Connected = True");

@@ -17,7 +17,8 @@ namespace kolt {
 namespace {
 
 Task<void> ReportNoStart(Context& ctx) {
-    if (co_await RefusedTheRightToPing(ctx)) co_return;
+    const bool refused = co_await RefusedTheRightToPing(ctx);
+    if (refused) co_return;
     co_await AskMessageBox(ctx, "You may not be connected to the internet right now", kAppTitle, mb::kOk);
 }
 
@@ -60,7 +61,8 @@ Task<bool> CanPing(Context& ctx) {
         ctx.svc.probe.StopNetwork();
         co_return true;
     }
-    co_return !co_await RefusedTheRightToPing(ctx);
+    const bool refused = co_await RefusedTheRightToPing(ctx);
+    co_return !refused;
 }
 
 Task<bool> PingCycle(Context& ctx) {

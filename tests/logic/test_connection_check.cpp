@@ -13,7 +13,7 @@ TEST(CheckConnection, YesTurnsGreenAndLogs) {
     h.state.loggingOn = true;
     h.state.connectionDown = true;
     InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
-    EXPECT_TRUE(CheckConnection(h.ctx));
+    EXPECT_TRUE(Finish(h.loop, CheckConnection(h.ctx)));
     EXPECT_EQ(h.web.urls, std::vector<std::string>{"http://127.0.0.1:8080"});
     EXPECT_EQ(h.view.statusColours, (std::vector<Rgb>{colours::checking, colours::running}));
     EXPECT_EQ(h.view.text, "Are you connected to the internet?  Yes");
@@ -28,7 +28,7 @@ TEST(CheckConnection, AnOfflineSiteGivesTheNoticeClosesWindowsAndRemovesTheIcon)
     InitWebHosts(h.state, h.clock, {"localhost:9"});
     h.web.results = {OpenResult::Failed};
     h.view.trayIcon = true;
-    EXPECT_FALSE(CheckConnection(h.ctx));
+    EXPECT_FALSE(Finish(h.loop, CheckConnection(h.ctx)));
     EXPECT_TRUE(h.state.connectionDown);
     EXPECT_EQ(h.view.statusColour(), colours::idle);
     EXPECT_EQ(h.view.messageBackground, colours::alarm);
@@ -53,7 +53,7 @@ TEST(CheckConnection, NoSessionAnswersNoWithoutTheOfflineNotice) {
     InitWebHosts(h.state, h.clock);
     h.web.results = {OpenResult::SessionFailed};
     h.view.trayIcon = true;
-    EXPECT_FALSE(CheckConnection(h.ctx));
+    EXPECT_FALSE(Finish(h.loop, CheckConnection(h.ctx)));
     EXPECT_TRUE(h.state.connectionDown);
     EXPECT_EQ(h.view.statusColour(), colours::idle);
     // The question stays on top, answered "No"; no offline line, no red box.
@@ -71,6 +71,22 @@ TEST(CheckConnection, NoSessionAnswersNoWithoutTheOfflineNotice) {
     EXPECT_EQ(h.view.secondaryCloses, 0);
     ASSERT_EQ(h.log.lines.size(), 1u);
     EXPECT_NE(h.log.lines[0].find("-Kolt Ruduzo- Connected = FALSE"), std::string::npos);
+}
+
+TEST(CheckConnection, TheWindowsLoopRunsWhileTheSiteIsAskedAndAnEndedCheckLeavesNothingBehind) {
+    Harness h;
+    InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
+    h.web.openMs = 15000;  // a site that takes the whole time-out
+    bool answered = false;
+    JobPtr check = StartLinkCheck(h.ctx, "http://", "127.0.0.1:8080", [&](bool) { answered = true; });
+    EXPECT_EQ(h.web.opensUnderWay, 1);
+    EXPECT_FALSE(answered);  // the call returned at once: the loop is free meanwhile
+    h.loop.RunFor(5);
+    EXPECT_FALSE(answered);
+    check.reset();  // the About box closed
+    EXPECT_EQ(h.web.opensUnderWay, 0);
+    h.loop.RunFor(60);
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -27,23 +27,21 @@ TEST(FailureTraps, StartFailedInTheRunEnablesStartAndLeavesTheWindowInTheTray) {
     Harness h;
     FormLoad(h.ctx);
     InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
-    h.view.onWait = [](Seconds) { throw std::runtime_error("Out of luck"); };
+    // The first wait cannot be had: the system has no timer left.
+    h.view.onTrayTrip = [&] { h.loop.refuseTimers = true; };
     btnStart_Click(h.ctx);
+    h.loop.RunUntil([&] { return !h.state.run; });
     ExpectOneTrapBox(h, "Start failed: 5 - Out of luck");
     EXPECT_TRUE(h.view.startEnabled);
     EXPECT_EQ(h.view.trayTrips, 1);
     EXPECT_FALSE(h.view.visible);
     EXPECT_TRUE(h.probe.sent.empty());
-    EXPECT_FALSE(h.state.runInProgress);
 }
 
 TEST(FailureTraps, StartFailedInACycleEndsTheCycleUncounted) {
     Harness h;
-    int yields = 0;
-    h.view.onProcessEvents = [&] {
-        if (++yields == 2) throw std::runtime_error("Overflow");
-    };
-    EXPECT_FALSE(PingCycle(h.ctx));
+    h.probe.onStartEcho = [] { throw std::runtime_error("Overflow"); };
+    EXPECT_FALSE(Finish(h.loop, PingCycle(h.ctx)));
     ExpectOneTrapBox(h, "Start failed: 5 - Overflow");
     EXPECT_TRUE(h.probe.sent.empty());
     EXPECT_EQ(h.state.tallyTotal, 0);
@@ -64,8 +62,8 @@ TEST(FailureTraps, CheckStatusEndsTheStreakCheckAndLeavesConnectionDownAsItWas) 
 TEST(FailureTraps, GetMessageFailedAnswersNoWithoutANoticeAndKeepsTheColours) {
     Harness h;
     InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
-    h.view.onProcessEvents = [] { throw std::bad_alloc(); };
-    EXPECT_FALSE(CheckConnection(h.ctx));
+    h.web.onStartOpen = [] { throw std::bad_alloc(); };
+    EXPECT_FALSE(Finish(h.loop, CheckConnection(h.ctx)));
     ExpectOneTrapBox(h, "Get message failed: 7 - std::bad_alloc");
     EXPECT_FALSE(h.state.connectionDown);
     EXPECT_EQ(h.view.text, "Are you connected to the internet?");

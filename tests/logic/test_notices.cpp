@@ -24,7 +24,7 @@ TEST(Notices, WithoutAHomeFolderTheSettingsLiveInMemoryAndThatIsSaidOnce) {
     EXPECT_EQ(Count(h.view.text, NoHomeFolderText()), 1);
     h.view.name = "Ann";
     h.web.results = {OpenResult::Failed};
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(h.state.humanName, "Ann");
     EXPECT_EQ(Count(h.view.text, "settings"), 0) << h.view.text;
 }
@@ -39,10 +39,10 @@ TEST(Notices, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
         h.view.loggingChecked = true;
         h.web.results = {check};
         std::string duringRun;  // the box at the first wait of a run
-        h.view.onWait = [&](Seconds) {
-            if (duringRun.empty()) duringRun = h.view.text;
-        };
         btnStart_Click(h.ctx);
+        h.loop.RunUntil([&] { return !h.state.run || h.view.trayTrips > 0; });
+        if (h.state.run) duringRun = h.view.text;
+        h.FinishRun();
         const std::string notice = LogNotOpenedText(h.svc.logPath, "Permission denied");
         EXPECT_NE(notice.find(h.svc.logPath), std::string::npos);
         const std::string& shown = check == OpenResult::Failed ? h.view.text : duringRun;
@@ -51,7 +51,7 @@ TEST(Notices, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
         EXPECT_EQ(h.state.pendingNotices.size(), 0u);
         // Said on a run, the notice is not said again by a later one.
         h.web.results = {OpenResult::Failed};
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         EXPECT_EQ(Count(h.view.text, notice), 0) << h.view.text;
         EXPECT_TRUE(h.state.loggingOn);
     }

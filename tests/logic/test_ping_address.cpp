@@ -131,7 +131,9 @@ TEST(EchoPayload, OneDigitFor1To9AndTwoFor10To98) {
 TEST(PingAddress, SendsOneEchoWithThePayloadAndTheHalfSecondTimeOut) {
     FakeRandom random;
     random.script = {(42.0f - 0.5f) / 98.0f};
-    FakeProbe probe;
+    FakeClock clock;
+    FakeLoop loop{clock};
+    FakeProbe probe{loop};
     probe.statuses = {ipstatus::kDestHostUnreachable};
     EXPECT_EQ(PingAddress(probe, random, "203.0.113.9"), ipstatus::kDestHostUnreachable);
     ASSERT_EQ(probe.sent.size(), 1u);
@@ -141,7 +143,9 @@ TEST(PingAddress, SendsOneEchoWithThePayloadAndTheHalfSecondTimeOut) {
 }
 
 TEST(PingAddress, ABadAddressGivesMinusOneAndLeavesTheProbeAlone) {
-    FakeProbe probe;
+    FakeClock clock;
+    FakeLoop loop{clock};
+    FakeProbe probe{loop};
     for (const char* text : {"1.2.3.x", "1.2.3.256", "1.2.3", "01.2.3.4", " 1.2.3.4", "0x01.2.3.4"}) {
         SCOPED_TRACE(text);
         FakeRandom random;

@@ -1,6 +1,7 @@
 // One ping cycle: the line on top, the log, the tally and the socket layer.
 #include <gtest/gtest.h>
 
+#include "app/base/dotted_quad.h"
 #include "fakes.h"
 #include "ping/ping_cycle.h"
 #include "ping/tally.h"
@@ -15,9 +16,10 @@ TEST(PingCycle, WritesTheLineOnTopLogsItCountsItAndStopsTheNetwork) {
     h.state.loggingOn = true;
     h.view.text = "older line";
     h.svc.options.targets = TargetRange{0xC6336400u, 24};  // 198.51.100.0/24: fake probe only
-    ASSERT_TRUE(PingCycle(h.ctx));
+    ASSERT_TRUE(Finish(h.loop, PingCycle(h.ctx)));
 
-    const std::string target = h.state.currentTarget;
+    ASSERT_TRUE(h.state.lastPing);
+    const std::string target = h.state.lastPing->address;
     ASSERT_EQ(target.rfind("198.51.100.", 0), 0u);
     EXPECT_EQ(h.view.text, "12/05/2001 14:03:07 - " + target + " - Ping - Hello!\r\nolder line");
     ASSERT_EQ(h.log.lines.size(), 1u);
@@ -28,14 +30,19 @@ TEST(PingCycle, WritesTheLineOnTopLogsItCountsItAndStopsTheNetwork) {
     EXPECT_EQ(h.probe.stops, 1);
     ASSERT_EQ(h.probe.sent.size(), 1u);
     EXPECT_EQ(h.probe.sent[0].timeoutMs, 500);
-    EXPECT_EQ(h.view.processEventsCalls, 4);  // before the probe, after the start, around the stop
+    EXPECT_EQ(FormatDottedQuad(h.probe.sent[0].address), target);
+    // One record: the same time, address and result everywhere.
+    EXPECT_EQ(h.state.lastPing->at, h.clock.now());
+    EXPECT_EQ(h.state.lastPing->status, ipstatus::kSuccess);
+    EXPECT_TRUE(h.state.lastPing->answered);
+    EXPECT_EQ(h.state.lastPing->remark, "Ping - Hello!");
 }
 
 TEST(PingCycle, ASocketLayerThatWillNotStartOnlyShowsItsBox) {
     Harness h;
     h.probe.startOk = false;
     h.view.text = "kept";
-    EXPECT_FALSE(PingCycle(h.ctx));
+    EXPECT_FALSE(Finish(h.loop, PingCycle(h.ctx)));
     ASSERT_EQ(h.view.boxes.size(), 1u);
     EXPECT_EQ(h.view.boxes[0].text, "You may not be connected to the internet right now");
     EXPECT_EQ(h.view.boxes[0].caption, "Kolt Ruduzo");
@@ -43,7 +50,7 @@ TEST(PingCycle, ASocketLayerThatWillNotStartOnlyShowsItsBox) {
     EXPECT_EQ(h.state.tallyTotal, 0);
     EXPECT_EQ(h.state.streakPos, 0);
     EXPECT_EQ(h.probe.stops, 0);
-    EXPECT_FALSE(h.state.currentTarget.empty());
+    EXPECT_FALSE(h.state.lastPing);
 }
 
 TEST(PingCycle, NoRightToSendIcmpIsToldEveryTimeWithItsFixAndEndsTheRun) {
@@ -51,7 +58,7 @@ TEST(PingCycle, NoRightToSendIcmpIsToldEveryTimeWithItsFixAndEndsTheRun) {
     h.probe.startOk = false;
     h.probe.accessProblem = "No right to send ICMP: allow it with net.ipv4.ping_group_range";
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(PingCycle(h.ctx));
+        EXPECT_FALSE(Finish(h.loop, PingCycle(h.ctx)));
         ASSERT_EQ(h.view.boxes.size(), static_cast<std::size_t>(i + 1));
         EXPECT_EQ(h.view.boxes.back().text, *h.probe.accessProblem);
         EXPECT_EQ(h.view.boxes.back().flags, mb::kIconExclamation);
@@ -63,19 +70,28 @@ TEST(PingCycle, NoRightToSendIcmpIsToldEveryTimeWithItsFixAndEndsTheRun) {
 TEST(PingCycle, AFailedCleanUpIsReportedAndTheCycleStillCounts) {
     Harness h;
     h.probe.stopOk = false;
-    EXPECT_TRUE(PingCycle(h.ctx));
+    EXPECT_TRUE(Finish(h.loop, PingCycle(h.ctx)));
     ASSERT_EQ(h.view.boxes.size(), 1u);
     EXPECT_EQ(h.view.boxes[0].text, "Error during clean up");
     EXPECT_EQ(h.view.boxes[0].caption, "Error during clean up");
     EXPECT_EQ(h.view.boxes[0].flags, mb::kIconInformation);
 }
 
-TEST(PingCycle, ExitDuringAYieldStopsTheCycleThere) {
+TEST(PingCycle, TheEchoIsAwaitedAndAnEndedCycleCountsNothing) {
     Harness h;
-    h.view.onProcessEvents = [&] { h.state.unloading = true; };
-    EXPECT_THROW(PingCycle(h.ctx), RunAborted);
-    EXPECT_EQ(h.probe.starts, 0);
+    InitTally(h.state);
+    h.probe.echoMs = 500;  // a silent address: the whole time-out
+    h.probe.statuses = {ipstatus::kReqTimedOut};
+    JobPtr cycle = StartJob([](Context& ctx) -> Task<void> { co_await PingCycle(ctx); }(h.ctx));
+    EXPECT_EQ(h.probe.echoesUnderWay, 1);  // sent, and the call has returned
+    h.loop.RunFor(0);
+    EXPECT_FALSE(cycle->Finished());
+    cycle.reset();  // Exit while the echo waits
+    EXPECT_EQ(h.probe.echoesUnderWay, 0);
+    h.loop.RunFor(10);
     EXPECT_EQ(h.state.tallyTotal, 0);
+    EXPECT_FALSE(h.state.lastPing);
+    EXPECT_EQ(h.view.text, "");
 }
 
 }  // namespace

@@ -43,27 +43,28 @@ struct ResumeHarness : Harness {
         svc.options.targets = TargetRange{0x7F000000u, 8};
         if (resume) SetResumeWhenBack(ctx, true);
     }
-    // The timer fires when the clock reaches it.
+    // The timer fires when the clock reaches it; a run it starts is driven
+    // to its end.
     void FireTimer() {
-        ASSERT_TRUE(view.resumeCheckAt);
-        clock.ms = *view.resumeCheckAt * 1000;
-        ResumeCheckDue(ctx);
+        ASSERT_TRUE(ResumeCheckAt());
+        loop.Step();
+        FinishRun();
     }
     std::string Clock(Seconds at) const { return NextCheckLine(ctx, at); }
 };
 
 TEST(ResumeWhenBack, OffTheEndOfARunIsAsBeforeWithANoticeWhenTheWindowIsNotInFront) {
     ResumeHarness h(false);
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(h.view.Lines(), kEndOfRun);
-    EXPECT_FALSE(h.view.resumeCheckAt);
+    EXPECT_FALSE(h.ResumeCheckAt());
     ASSERT_EQ(h.view.notices.size(), 1u);
     EXPECT_EQ(h.view.notices[0].summary, "Connection lost");
     EXPECT_EQ(h.view.notices[0].body, LostNoticeBody(LossReason::SuccessStreak));
 
     ResumeHarness front(false);
     front.view.inFront = true;  // restored from the tray and looked at
-    btnStart_Click(front.ctx);
+    front.StartAndFinish();
     EXPECT_TRUE(front.view.notices.empty());
 }
 
@@ -71,21 +72,21 @@ TEST(ResumeWhenBack, AFailedRecheckIsTheReasonGiven) {
     ResumeHarness h(false);
     h.probe.statuses.assign(40, ipstatus::kReqTimedOut);  // no streak
     h.web.results = {OpenResult::Opened, OpenResult::SessionFailed};
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     ASSERT_EQ(h.view.notices.size(), 1u);
     EXPECT_EQ(h.view.notices[0].body, "The connection check reached no web site, so pinging has stopped.");
 }
 
 TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
     ResumeHarness h(true);
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     const Seconds lost = h.clock.now();
 
     // The notice as before plus when the next check comes, in a minute.
     std::vector<std::string> expected = kEndOfRun;
     expected.push_back(h.Clock(lost + 60));
     EXPECT_EQ(h.view.Lines(), expected);
-    EXPECT_EQ(h.view.resumeCheckAt, lost + 60);
+    EXPECT_EQ(h.ResumeCheckAt(), lost + 60);
     ASSERT_EQ(h.view.notices.size(), 1u);
     EXPECT_EQ(h.view.notices[0].body, LostNoticeBody(LossReason::SuccessStreak) + "\n" + h.Clock(lost + 60));
     EXPECT_TRUE(h.view.startEnabled);
@@ -97,7 +98,7 @@ TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
     const auto lines = h.view.Lines();
     EXPECT_EQ(lines.front(), "Are you connected to the internet?  No");
     EXPECT_EQ(lines.back(), h.Clock(firstCheck + 120));
-    EXPECT_EQ(h.view.resumeCheckAt, firstCheck + 120);
+    EXPECT_EQ(h.ResumeCheckAt(), firstCheck + 120);
     EXPECT_EQ(h.view.trayTrips, 1);
     EXPECT_EQ(h.view.notices.size(), 1u);
 
@@ -111,15 +112,15 @@ TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
     EXPECT_EQ(h.view.notices[1].summary, "Connection back");
     EXPECT_EQ(h.view.notices[1].body, kBackNoticeBody);
     EXPECT_EQ(h.view.notices[2].summary, "Connection lost");
-    EXPECT_EQ(h.view.resumeCheckAt, h.clock.now() + 4 * 60);
+    EXPECT_EQ(h.ResumeCheckAt(), h.clock.now() + 4 * 60);
 }
 
 TEST(ResumeWhenBack, UncheckingStartAndExitStopTheWaitingAtOnce) {
     {
         ResumeHarness h(true);
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         SetResumeWhenBack(h.ctx, false);
-        EXPECT_FALSE(h.view.resumeCheckAt);
+        EXPECT_FALSE(h.ResumeCheckAt());
         EXPECT_FALSE(h.state.resume.nextCheck);
         EXPECT_EQ(h.view.Lines().back(), kResumeOffLine);
         h.clock.Advance(600);
@@ -129,30 +130,29 @@ TEST(ResumeWhenBack, UncheckingStartAndExitStopTheWaitingAtOnce) {
     }
     {
         ResumeHarness h(true);
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         h.web.results = {OpenResult::SessionFailed};
         btnStart_Click(h.ctx);  // the user presses Start while it waits
-        EXPECT_FALSE(h.view.resumeCheckAt);
+        EXPECT_FALSE(h.ResumeCheckAt());
     }
     {
         ResumeHarness h(true);
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         Form_Unload(h.ctx);
-        EXPECT_FALSE(h.view.resumeCheckAt);
+        EXPECT_FALSE(h.ResumeCheckAt());
         EXPECT_TRUE(h.view.ended);
     }
 }
 
 TEST(ResumeWhenBack, ATimerThatFiresEarlyIsArmedAgain) {
     ResumeHarness h(true);
-    btnStart_Click(h.ctx);
-    const Seconds at = *h.view.resumeCheckAt;
+    h.StartAndFinish();
+    const Seconds at = *h.ResumeCheckAt();
     const std::size_t opens = h.web.urls.size();
-    h.view.resumeCheckAt.reset();
     h.clock.ms = (at - 1) * 1000;
     ResumeCheckDue(h.ctx);
     EXPECT_EQ(h.web.urls.size(), opens);
-    EXPECT_EQ(h.view.resumeCheckAt, at);
+    EXPECT_EQ(h.ResumeCheckAt(), at);
 }
 
 }  // namespace

@@ -1,4 +1,11 @@
+// The run, driven through its events on the fake clock: every wait, echo
+// and check is a timer of the fake loop, so a test sees what happens while
+// one is under way, and a run that never ends fails at once (the loop's
+// bounds) instead of hanging the tests.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 #include "app/lifecycle.h"
 #include "app/run_loop.h"
@@ -15,12 +22,23 @@ struct RunHarness : Harness {
         InitWebHosts(state, clock, {"127.0.0.1:8080"});
         svc.options.targets = TargetRange{0x7F000000u, 8};
     }
+    // The waits asked of the loop so far: echoes and checks answer at once
+    // here, so every timer of a second or more is a wait.
+    std::vector<std::int64_t> WaitsMs() const {
+        std::vector<std::int64_t> waits;
+        for (const std::int64_t ms : loop.requestedMs)
+            if (ms >= 1000) waits.push_back(ms);
+        return waits;
+    }
 };
 
 TEST(RunLoop, FiveSuccessesEndTheRunWithTheNoticeAndStartEnabled) {
     RunHarness h;
     const Seconds pressed = h.clock.now();
     btnStart_Click(h.ctx);
+    EXPECT_FALSE(h.view.startEnabled);
+    EXPECT_TRUE(h.state.run);  // Start returned while the check is under way
+    h.FinishRun();
 
     EXPECT_EQ(h.probe.sent.size(), 5u);
     EXPECT_TRUE(h.state.connectionDown);
@@ -32,20 +50,15 @@ TEST(RunLoop, FiveSuccessesEndTheRunWithTheNoticeAndStartEnabled) {
     EXPECT_TRUE(h.view.startEnabled);
     EXPECT_TRUE(h.view.nameHidden);
     EXPECT_EQ(*h.state.startTime, pressed);
-    // Waits of 1 to 7 seconds, each drawn afresh.
-    Seconds previous = pressed;
-    for (Seconds deadline : h.view.waits) {
-        EXPECT_GE(deadline - previous, 1);
-        EXPECT_LE(deadline - previous, 7);
-        previous = deadline;
-    }
+    EXPECT_EQ(h.WaitsMs().size(), 5u);
+    EXPECT_EQ(h.loop.Armed(), 0u);  // nothing of the run is left waiting
 }
 
 TEST(RunLoop, AnEmptyNameBecomesClydeAndIsStoredEvenWhenClydeWasStored) {
     RunHarness h;
     h.view.name = "";
     std::filesystem::remove(h.svc.settingsPath);
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(h.view.name, "CLYDE");
     EXPECT_EQ(h.state.humanName, "CLYDE");
     EXPECT_EQ(ReadIniValue(h.svc.settingsPath, "Ruduzo", "HumanName"), "CLYDE");
@@ -54,7 +67,7 @@ TEST(RunLoop, AnEmptyNameBecomesClydeAndIsStoredEvenWhenClydeWasStored) {
 TEST(RunLoop, ANewNameIsStoredAndWovenIntoTheQuips) {
     RunHarness h;
     h.view.name = "Ann";
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(ReadIniValue(h.svc.settingsPath, "Ruduzo", "HumanName"), "Ann");
     EXPECT_EQ(h.state.quipTable[199].text, "Oh darn, it's Ann");
 }
@@ -62,7 +75,7 @@ TEST(RunLoop, ANewNameIsStoredAndWovenIntoTheQuips) {
 TEST(RunLoop, AFirstCheckThatFailsLeavesTheWindowOutWithStartEnabled) {
     RunHarness h;
     h.web.results = {OpenResult::Failed};
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(h.view.trayTrips, 0);
     EXPECT_TRUE(h.view.visible);
     EXPECT_TRUE(h.view.startEnabled);
@@ -78,7 +91,7 @@ TEST(RunLoop, WithoutTheRightToPingEveryStartShowsTheNoticeAndTheWindowStaysOutI
     h.probe.accessProblem = "sudo setcap cap_net_raw+ep /opt/kolt/bin/koltpinger";
     for (std::size_t start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         ASSERT_EQ(h.view.boxes.size(), start);
         EXPECT_EQ(h.view.boxes.back().text, *h.probe.accessProblem);
         EXPECT_EQ(h.view.trayTrips, 0);
@@ -93,13 +106,13 @@ TEST(RunLoop, WithoutTheRightToPingEveryStartShowsTheNoticeAndTheWindowStaysOutI
 
 TEST(RunLoop, ARightToPingLostDuringTheRunBringsTheWindowBackIdle) {
     RunHarness h;
-    h.view.onWait = [&](Seconds) {
+    h.view.onTrayTrip = [&] {
         h.probe.startOk = false;
         h.probe.accessProblem = "no right to ping";
     };
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(h.view.trayTrips, 1);
-    EXPECT_EQ(h.view.waits.size(), 1u);  // no second pass
+    EXPECT_EQ(h.WaitsMs().size(), 1u);  // no second pass
     EXPECT_TRUE(h.view.visible);
     EXPECT_FALSE(h.view.trayIcon);
     EXPECT_EQ(h.view.statusColour(), colours::idle);
@@ -108,39 +121,101 @@ TEST(RunLoop, ARightToPingLostDuringTheRunBringsTheWindowBackIdle) {
     EXPECT_EQ(h.view.boxes[0].text, "no right to ping");
 }
 
-TEST(RunLoop, RechecksAfterMoreThanEightySecondsAndAFailedRecheckEndsWithoutAnotherPing) {
-    RunHarness h;
-    h.probe.statuses.assign(100, ipstatus::kReqTimedOut);  // never a streak
-    h.web.results = {OpenResult::Opened, OpenResult::Opened, OpenResult::Failed};
-    const Seconds pressed = h.clock.now();
+// A long run that no streak ends, its re-checks passing until the sixth:
+// what happened when, to hold against the rules.
+struct LongRun {
     std::vector<Seconds> checks;
-    std::size_t pingsAtFailure = 0;
-    h.view.onProcessEvents = [&] {
-        if (h.view.text == "Are you connected to the internet?") {
-            checks.push_back(h.clock.now());
-            pingsAtFailure = h.probe.sent.size();
-        }
-    };
-    btnStart_Click(h.ctx);
+    std::vector<Seconds> pings;
+    std::vector<std::int64_t> waitsMs;
+};
 
-    ASSERT_EQ(checks.size(), 3u);
-    EXPECT_EQ(checks[0], pressed);
-    EXPECT_GT(checks[1] - pressed, 80);
-    EXPECT_LE(checks[1] - pressed, 87);
-    EXPECT_GT(checks[2] - checks[1], 80);
-    EXPECT_EQ(h.probe.sent.size(), pingsAtFailure);  // no ping after the failed check
+LongRun RunUntilTheSixthCheckFails() {
+    RunHarness h;
+    h.random.engine.seed(20261213);
+    h.web.results.assign(5, OpenResult::Opened);
+    h.web.results.push_back(OpenResult::Failed);
+    LongRun run;
+    h.web.onStartOpen = [&] { run.checks.push_back(h.clock.now()); };
+    h.probe.answer = [&](std::uint32_t) {
+        run.pings.push_back(h.clock.now());
+        return ipstatus::kReqTimedOut;
+    };
+    h.StartAndFinish();
+    run.waitsMs = h.WaitsMs();
     EXPECT_TRUE(h.state.connectionDown);
     EXPECT_EQ(h.view.Lines(), kEndOfRun);
-    EXPECT_TRUE(h.view.startEnabled);
+    return run;
+}
+
+TEST(RunLoop, RechecksAtTheFirstPassMoreThanEightySecondsOnAndNeverAtEighty) {
+    const LongRun run = RunUntilTheSixthCheckFails();
+    ASSERT_EQ(run.checks.size(), 6u);
+    // A pass begins at Start and after every ping; it checks first when more
+    // than 80 seconds have passed since the last check.
+    std::vector<Seconds> passes{run.checks[0]};
+    passes.insert(passes.end(), run.pings.begin(), run.pings.end());
+    Seconds lastCheck = run.checks[0];
+    std::size_t nextCheck = 1;
+    int passesAtEighty = 0;
+    for (const Seconds pass : passes) {
+        const bool due = pass - lastCheck > 80;
+        passesAtEighty += pass - lastCheck == 80 ? 1 : 0;
+        const bool checked = nextCheck < run.checks.size() && run.checks[nextCheck] == pass;
+        EXPECT_EQ(checked, due) << "pass at +" << pass - run.checks[0] << " s, " << pass - lastCheck
+                                << " s after the last check";
+        if (checked) {
+            lastCheck = pass;
+            ++nextCheck;
+        }
+    }
+    EXPECT_EQ(nextCheck, run.checks.size());
+    EXPECT_GT(passesAtEighty, 0) << "the run never met the boundary: choose another seed";
+    // The failed check came at the last pass: no ping after it (a ping
+    // comes at least a second after the pass that draws its wait).
+    EXPECT_EQ(passes.back(), run.checks.back());
+}
+
+TEST(RunLoop, EveryWaitLastsOneToSevenSecondsAndEachLengthComes) {
+    const LongRun run = RunUntilTheSixthCheckFails();
+    const std::set<std::int64_t> lengths(run.waitsMs.begin(), run.waitsMs.end());
+    EXPECT_EQ(lengths, (std::set<std::int64_t>{1000, 2000, 3000, 4000, 5000, 6000, 7000}));
+
+    // The draw behind a wait: the lowest, a middle and the highest number.
+    FakeRandom random;
+    random.script = {0.0f, 0.45f, 0.99f};
+    EXPECT_EQ(DrawWhole(random, 7), 1);
+    EXPECT_EQ(DrawWhole(random, 7), 4);
+    EXPECT_EQ(DrawWhole(random, 7), 7);
+}
+
+TEST(RunLoop, StartBeginsTheStreakAgainAfterARunThatEndedOnAFailedRecheck) {
+    RunHarness h;
+    // The first run answers only the ping just before its failing re-check,
+    // so its streak ring ends holding one success at the last place used.
+    h.web.results = {OpenResult::Opened, OpenResult::Failed};
+    const Seconds started = h.clock.now();
+    h.probe.answer = [&](std::uint32_t) {
+        return h.clock.now() - started > 80 ? ipstatus::kSuccess : ipstatus::kReqTimedOut;
+    };
+    h.StartAndFinish();
+    ASSERT_EQ(h.web.urls.size(), 2u);
+    ASSERT_TRUE(h.state.connectionDown);
+
+    // Every ping of the second run is answered: five of them, from the
+    // first place of the ring, end it; not fewer.
+    h.probe.answer = nullptr;
+    const std::size_t before = h.probe.sent.size();
+    h.StartAndFinish();
+    EXPECT_EQ(h.probe.sent.size() - before, 5u);
+    EXPECT_TRUE(h.state.connectionDown);
 }
 
 TEST(RunLoop, LoggingCheckedMidRunStartsAtTheNextPass) {
     RunHarness h;
-    int cycles = 0;
-    h.view.onWait = [&](Seconds) {
-        if (++cycles == 2) h.view.loggingChecked = true;
-    };
     btnStart_Click(h.ctx);
+    h.loop.RunUntil([&] { return h.WaitsMs().size() == 2; });  // the second wait
+    h.view.loggingChecked = true;
+    h.FinishRun();
     EXPECT_TRUE(h.state.loggingOn);
     EXPECT_TRUE(h.view.loggingLocked);
     EXPECT_EQ(h.log.starts, 1);
@@ -152,49 +227,117 @@ TEST(RunLoop, LoggingCheckedMidRunStartsAtTheNextPass) {
 
 TEST(RunLoop, UncheckedLoggingWritesNothing) {
     RunHarness h;
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(h.log.starts, 0);
     EXPECT_TRUE(h.log.lines.empty());
 }
 
 TEST(RunLoop, StartDuringARunIsIgnored) {
     RunHarness h;
-    int nested = 0;
-    h.view.onWait = [&](Seconds) {
-        if (nested++ == 0) btnStart_Click(h.ctx);
-    };
     btnStart_Click(h.ctx);
+    h.loop.RunUntil([&] { return h.WaitsMs().size() == 1; });
+    btnStart_Click(h.ctx);
+    h.FinishRun();
     EXPECT_EQ(h.web.urls.size(), 1u);
     EXPECT_EQ(h.view.trayTrips, 1);
 }
 
-TEST(RunLoop, ExitDuringAWaitEndsTheProcessAndNothingOfTheRunGoesOn) {
-    RunHarness h;
-    h.state.loggingOn = true;
-    h.view.onWait = [&](Seconds) {
-        if (h.probe.sent.size() == 2) Form_Unload(h.ctx);
+// Exit from the tray while the run waits for something: the process ends at
+// once and nothing of the run goes on, nor is anything left armed.
+TEST(RunLoop, ExitEndsTheRunWhereverItWaits) {
+    struct Case {
+        const char* during;
+        std::function<bool(const RunHarness&)> reached;
     };
-    btnStart_Click(h.ctx);
-    EXPECT_TRUE(h.view.ended);
-    EXPECT_EQ(h.probe.sent.size(), 2u);
-    EXPECT_EQ(h.log.lines.back().substr(19), "-Kolt Ruduzo-User ended the pinger process");
-    EXPECT_FALSE(h.view.startEnabled);  // the run did not get to its end
+    const std::vector<Case> cases{
+        {"the first check", [](const RunHarness& h) { return h.web.opensUnderWay == 1; }},
+        {"a wait", [](const RunHarness& h) { return h.probe.sent.size() == 2 && h.loop.Armed() == 1 &&
+                                                    h.probe.echoesUnderWay == 0; }},
+        {"an echo", [](const RunHarness& h) { return h.probe.echoesUnderWay == 1 && h.probe.sent.size() == 2; }},
+        {"a re-check", [](const RunHarness& h) { return h.web.opensUnderWay == 1 && h.web.urls.size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.during);
+        RunHarness h;
+        h.state.loggingOn = true;
+        h.probe.echoMs = 500;
+        h.web.openMs = 2000;
+        h.probe.statuses.assign(100, ipstatus::kReqTimedOut);
+        btnStart_Click(h.ctx);
+        h.loop.RunUntil([&] { return c.reached(h); });
+        const std::size_t pings = h.probe.sent.size();
+        Form_Unload(h.ctx);
+        EXPECT_TRUE(h.view.ended);
+        EXPECT_FALSE(h.state.run);
+        EXPECT_EQ(h.probe.echoesUnderWay, 0);
+        EXPECT_EQ(h.web.opensUnderWay, 0);
+        EXPECT_EQ(h.loop.Armed(), 0u);
+        h.loop.RunFor(600);
+        EXPECT_EQ(h.probe.sent.size(), pings);
+        EXPECT_EQ(h.log.lines.back().substr(19), "-Kolt Ruduzo-User ended the pinger process");
+        EXPECT_FALSE(h.view.startEnabled);  // the run did not get to its end
+    }
 }
 
-TEST(Lifecycle, ExitShowsByeOnRedThenUnloads) {
-    Harness h;
+TEST(RunLoop, AWindowFromTheMenuBarHoldsTheRunUntilItCloses) {
+    RunHarness h;
+    h.probe.echoMs = 500;
+    h.probe.statuses.assign(100, ipstatus::kReqTimedOut);
+    btnStart_Click(h.ctx);
+    h.loop.RunUntil([&] { return h.probe.echoesUnderWay == 1; });
+
+    // Opened while an echo waits: the echo ends, but its line waits too.
+    HoldRun(h.ctx);
+    const std::string shown = h.view.text;
+    h.loop.RunFor(120);
+    EXPECT_EQ(h.probe.echoesUnderWay, 0);
+    EXPECT_EQ(h.probe.sent.size(), 1u);
+    EXPECT_EQ(h.view.text, shown);
+    EXPECT_EQ(h.web.urls.size(), 1u);  // no re-check either, though 80 s have passed
+
+    // A second window over the first; closing one is not enough.
+    HoldRun(h.ctx);
+    ReleaseRun(h.ctx);
+    h.loop.RunFor(30);
+    EXPECT_EQ(h.probe.sent.size(), 1u);
+    ReleaseRun(h.ctx);
+    EXPECT_NE(h.view.text, shown);  // the held step is taken at once
+    h.loop.RunUntil([&] { return h.probe.sent.size() == 3; });
+}
+
+TEST(RunLoop, ARunThatComesDueWhileAWindowHoldsWaitsForItToo) {
+    RunHarness h;
+    HoldRun(h.ctx);
+    btnStart_Click(h.ctx);
+    h.loop.RunFor(60);
+    EXPECT_TRUE(h.web.urls.empty());
+    ReleaseRun(h.ctx);
+    h.FinishRun();
+    EXPECT_EQ(h.probe.sent.size(), 5u);
+}
+
+TEST(Lifecycle, ExitShowsByeOnRedWhileTheLoopGoesOnThenUnloads) {
+    RunHarness h;
     h.state.loggingOn = true;
+    btnStart_Click(h.ctx);
+    h.loop.RunUntil([&] { return h.probe.sent.size() == 1; });
     h.view.trayIcon = true;
-    std::vector<std::string> seen;
-    h.view.onWait = [&](Seconds) { seen.push_back(h.view.text); };
+    const std::int64_t pressedMs = h.clock.ms;
     btnExit_Click(h.ctx);
-    EXPECT_EQ(seen, std::vector<std::string>{"Bye"});
+    EXPECT_EQ(h.view.text, "Bye");
     EXPECT_EQ(h.view.statusColour(), colours::ending);
     EXPECT_FALSE(h.view.startEnabled);
     EXPECT_FALSE(h.view.trayIcon);
-    EXPECT_TRUE(h.view.ended);
-    EXPECT_EQ(h.view.secondaryCloses, 1);
-    EXPECT_EQ(h.log.lines.size(), 1u);
+    EXPECT_FALSE(h.view.ended);
+    EXPECT_FALSE(h.state.run);  // the run ended with the press
+    btnExit_Click(h.ctx);       // a second press changes nothing
+    h.loop.RunUntil([&] { return h.view.ended; });
+    EXPECT_GE(h.clock.ms - pressedMs, 500);
+    EXPECT_LE(h.clock.ms - pressedMs, 1500);
+    EXPECT_EQ(h.view.text, "Bye");
+    EXPECT_EQ(h.probe.sent.size(), 1u);
+    EXPECT_EQ(h.log.lines.back().substr(19), "-Kolt Ruduzo-User ended the pinger process");
+    EXPECT_EQ(h.loop.Armed(), 0u);
 }
 
 TEST(Lifecycle, ByeStaysForAboutASecondWhereverInTheSecondExitComes) {

@@ -70,7 +70,7 @@ TEST(TrayStatus, FollowsTheRunPingByPingAndShowsTheChecks) {
     h.probe.statuses.push_back(ipstatus::kSuccess);
     h.probe.statuses.insert(h.probe.statuses.end(), 100, ipstatus::kReqTimedOut);
     h.web.results = {OpenResult::Opened, OpenResult::Opened, OpenResult::Failed};
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
 
     const auto& seen = h.view.trayStatuses;
     ASSERT_FALSE(seen.empty());
@@ -97,7 +97,7 @@ TEST(TrayStatus, FollowsTheRunPingByPingAndShowsTheChecks) {
 
     // A new Start counts from nothing.
     h.web.results = {OpenResult::SessionFailed};
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(h.state.pingsSinceStart, 0);
     EXPECT_FALSE(h.state.lastPing);
 }
@@ -106,7 +106,7 @@ TEST(TrayStatus, TimeIsTheLastPingsWithTheLocaleSeparator) {
     Harness h;
     h.svc.separators.time = ".";
     h.clock.Set(2001, 12, 5, 14, 3, 7);
-    h.state.lastPing = PingRecord{h.clock.now(), "198.51.100.7", "", false};
+    h.state.lastPing = PingRecord{h.clock.now(), "198.51.100.7", ipstatus::kReqTimedOut, "", false};
     h.clock.Advance(5);
     const TrayStatus s = CurrentTrayStatus(h.ctx, false);
     EXPECT_EQ(s.lastTime, "14.03.07");

@@ -1,5 +1,7 @@
 #include "fakes.h"
 
+#include "app/run_loop.h"
+
 #include <stdexcept>
 
 #include <atomic>
@@ -54,6 +56,8 @@ FakeLoop::FakeLoop(FakeClock& clock) : clock_(clock) {}
 FakeLoop::~FakeLoop() { alive_.reset(); }
 
 PendingPtr FakeLoop::After(std::int64_t ms, Callback fn) {
+    if (refuseTimers) throw std::runtime_error("Out of luck");
+    requestedMs.push_back(ms);
     auto timer = std::make_shared<Timer>(Timer{std::move(fn)});
     timers_.emplace(clock_.ms + std::max<std::int64_t>(ms, 0), timer);
     std::weak_ptr<Timer> weak = timer;
@@ -139,8 +143,9 @@ private:
 }  // namespace
 
 PendingPtr FakeProbe::StartEcho(std::uint32_t address, const std::string& payload, int timeoutMs, EchoDone done) {
+    if (onStartEcho) onStartEcho();
     sent.push_back({address, payload, timeoutMs});
-    const std::int32_t status = NextStatus();
+    const std::int32_t status = NextStatus(address);
     auto operation = std::make_unique<CountedOperation>(echoesUnderWay);
     operation->Arm(loop_.After(echoMs, [this, open = operation->open(), status, done = std::move(done)] {
         *open = false;
@@ -151,6 +156,7 @@ PendingPtr FakeProbe::StartEcho(std::uint32_t address, const std::string& payloa
 }
 
 PendingPtr FakeWeb::StartOpen(const std::string& url, OpenDone done) {
+    if (onStartOpen) onStartOpen();
     urls.push_back(url);
     OpenResult result = OpenResult::Opened;
     if (!results.empty()) {
@@ -164,6 +170,11 @@ PendingPtr FakeWeb::StartOpen(const std::string& url, OpenDone done) {
         done(result);
     }));
     return operation;
+}
+
+void Harness::StartAndFinish() {
+    btnStart_Click(ctx);
+    FinishRun();
 }
 
 std::vector<std::string> FakeView::Lines() const {

@@ -48,6 +48,10 @@ public:
     // Steps until the fake clock has moved `s` seconds on (timers due by then fire).
     void RunFor(Seconds s);
     std::size_t Armed() const { return timers_.size(); }
+    // Every delay asked of After, in order.
+    std::vector<std::int64_t> requestedMs;
+    // When set, After fails as a system out of timers would.
+    bool refuseTimers = false;
     // When the next timer fires, if one is armed.
     std::optional<std::int64_t> NextDueMs() const;
 
@@ -84,6 +88,10 @@ public:
     std::deque<std::int32_t> statuses;  // answered in order; success once empty
     std::optional<std::string> accessProblem;
     std::int64_t echoMs = 0;
+    // When set, decides each echo's status instead of `statuses`.
+    std::function<std::int32_t(std::uint32_t address)> answer;
+    // Run as an echo starts, before it is recorded (to fail as a system might).
+    std::function<void()> onStartEcho;
     struct Sent {
         std::uint32_t address;
         std::string payload;
@@ -109,7 +117,8 @@ public:
     std::optional<std::string> AccessProblem() const override { return accessProblem; }
 
 private:
-    std::int32_t NextStatus() {
+    std::int32_t NextStatus(std::uint32_t address = 0) {
+        if (answer) return answer(address);
         if (statuses.empty()) return ipstatus::kSuccess;
         const std::int32_t s = statuses.front();
         statuses.pop_front();
@@ -126,6 +135,7 @@ public:
     std::vector<std::string> urls;
     std::int64_t openMs = 0;
     int opensUnderWay = 0;
+    std::function<void()> onStartOpen;  // run before the open is recorded
     PendingPtr StartOpen(const std::string& url, OpenDone done) override;
 
 private:
@@ -177,8 +187,10 @@ public:
     };
     std::vector<Box> boxes;
     int nextAnswer = answer::kOk;
-    // Run when a box is shown, to act as the user would meanwhile.
+    // Run when a box is shown, or as the window goes to the tray, to act
+    // as the user (or a failing system) would then.
     std::function<void()> onMessageBox;
+    std::function<void()> onTrayTrip;
 
     Rgb statusColour() const { return statusColours.empty() ? Rgb{} : statusColours.back(); }
     std::vector<std::string> Lines() const;
@@ -207,6 +219,7 @@ public:
         ++trayTrips;
         visible = false;
         trayIcon = true;
+        if (onTrayTrip) onTrayTrip();
     }
     void RemoveTrayIcon() override { trayIcon = false; }
     void CloseSecondaryWindows() override { ++secondaryCloses; }
@@ -267,7 +280,36 @@ struct Harness {
     Services svc{loop, clock, random, probe, web, log, dir.File("koltpinger.ini"), dir.File("KoltPinger.log"),
                  platform::DateTimeSeparators{}, RunOptions{}};
     Context ctx{state, view, svc};
+
+    // Drives the loop until the run under way is over (bounded).
+    void FinishRun() {
+        loop.RunUntil([this] { return !state.run; });
+    }
+    // Presses Start and drives the run to its end.
+    void StartAndFinish();
+    // When "Resume When Back" checks next, if it waits.
+    std::optional<Seconds> ResumeCheckAt() const {
+        if (!state.resumeTimer || !loop.NextDueMs()) return std::nullopt;
+        return *loop.NextDueMs() / 1000;
+    }
 };
+
+namespace detail {
+template <typename T>
+Task<void> KeepResult(Task<T> task, std::optional<T>& result) {
+    result = co_await std::move(task);
+}
+}  // namespace detail
+
+// Runs one step of the logic (a check, a cycle) on a job of its own and
+// drives the fake loop until it is over; returns what it answered.
+template <typename T>
+T Finish(FakeLoop& loop, Task<T> task) {
+    std::optional<T> result;
+    JobPtr job = StartJob(detail::KeepResult(std::move(task), result));
+    loop.RunUntil([&job] { return job->Finished(); });
+    return *result;
+}
 
 // The message box's lines when a run ends because the connection is gone.
 inline const std::vector<std::string> kEndOfRun{

@@ -8,6 +8,10 @@
 //             task is waiting for (the awaiting frames are destroyed, and
 //             every Pending in them with them).
 //   Await<T>  awaits one operation that reports through a callback.
+//
+// Await into a local, never in the condition of an if or a loop: GCC 12
+// loses the temporaries of a later co_await in the same coroutine after
+// one in a condition (the frame's copy of them is destroyed early).
 #pragma once
 
 #include <coroutine>

@@ -150,7 +150,7 @@ TEST(SettingsFileHostile, TheFileIsKeptAndTheProgramGoesOnWithTheDefaultName) {
 
         // Start with the name as shown: nothing to store.
         h.web.results = {OpenResult::Failed};
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         EXPECT_TRUE(Snapshot::Of(path) == before) << "changed by a Start with the same name";
         EXPECT_EQ(Count(h.view.text, "could not be"), 0) << "the notice was given again: " << h.view.text;
 
@@ -159,7 +159,7 @@ TEST(SettingsFileHostile, TheFileIsKeptAndTheProgramGoesOnWithTheDefaultName) {
         // the name is kept for the run, the file as it is, and that is said.
         h.view.name = "Ann";
         h.web.results = {OpenResult::Failed};
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         EXPECT_EQ(h.state.humanName, "Ann");
         EXPECT_TRUE(Snapshot::Of(path) == before) << "changed by a Start with a new name";
         EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
@@ -221,7 +221,7 @@ TEST(SettingsFileHostile, AFailedSaveIsSaidOnceWithThePath) {
     EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
     h.view.name = "Ann";
     h.web.results = {OpenResult::Failed};
-    btnStart_Click(h.ctx);
+    h.StartAndFinish();
     EXPECT_EQ(Count(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
     EXPECT_FALSE(fs::exists(path));
     chmod(h.dir.File("ro").c_str(), 0700);

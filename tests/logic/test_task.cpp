@@ -1,0 +1,120 @@
+// The coroutine machinery the run stands on: a job goes step by step as
+// its operations report, holds its next step while paused, and ending it
+// cancels what it waits for, also when that is asked from inside its code.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/base/task.h"
+#include "fakes.h"
+
+namespace kolt::test {
+namespace {
+
+Await<Done> Sleep(FakeLoop& loop, std::int64_t ms) {
+    return Await<Done>([&loop, ms](Await<Done>::Report done) {
+        return loop.After(ms, [done = std::move(done)] { done(Done{}); });
+    });
+}
+
+Task<int> Twice(FakeLoop& loop, int n) {
+    co_await Sleep(loop, 1000);
+    co_return 2 * n;
+}
+
+Task<void> Steps(FakeLoop& loop, std::vector<int>& seen) {
+    for (int i = 1; i <= 3; ++i) {
+        const int doubled = co_await Twice(loop, i);
+        seen.push_back(doubled);
+    }
+}
+
+struct Loop {
+    FakeClock clock;
+    FakeLoop loop{clock};
+};
+
+TEST(Job, GoesOnAsItsOperationsReportAndSaysWhenItHasFinished) {
+    Loop l;
+    std::vector<int> seen;
+    bool finished = false;
+    JobPtr job = StartJob(Steps(l.loop, seen), [&] { finished = true; });
+    EXPECT_TRUE(seen.empty());  // started, and waiting
+    l.loop.Step();
+    EXPECT_EQ(seen, std::vector<int>{2});
+    l.loop.RunUntil([&] { return finished; });
+    EXPECT_EQ(seen, (std::vector<int>{2, 4, 6}));
+    EXPECT_TRUE(job->Finished());
+}
+
+TEST(Job, AnAnswerGivenAtOnceGoesOnWithoutWaiting) {
+    int answer = 0;
+    JobPtr job = StartJob([](int& out) -> Task<void> {
+        out = co_await Await<int>([](Await<int>::Report done) {
+            done(42);
+            return PendingPtr{};
+        });
+    }(answer));
+    EXPECT_TRUE(job->Finished());
+    EXPECT_EQ(answer, 42);
+}
+
+TEST(Job, LettingGoCancelsWhatItWaitsFor) {
+    Loop l;
+    std::vector<int> seen;
+    JobPtr job = StartJob(Steps(l.loop, seen));
+    EXPECT_EQ(l.loop.Armed(), 1u);
+    job.reset();
+    EXPECT_EQ(l.loop.Armed(), 0u);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(Job, EndedFromInsideItsOwnCodeItStopsAtItsNextWait) {
+    Loop l;
+    JobPtr job;
+    int after = 0;
+    job = StartJob([](FakeLoop& loop, JobPtr& self, int& afterEnd) -> Task<void> {
+        co_await Sleep(loop, 1000);
+        self.reset();  // as Exit pressed in a box the run shows
+        ++afterEnd;    // the step under way still finishes...
+        co_await Sleep(loop, 1000);
+        ++afterEnd;  // ...but nothing after the next wait runs
+    }(l.loop, job, after));
+    l.loop.RunFor(10);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(l.loop.Armed(), 0u);
+}
+
+TEST(Job, PausedItKeepsTheAnswerAndGoesOnWhenTheLastPauseEnds) {
+    Loop l;
+    std::vector<int> seen;
+    JobPtr job = StartJob(Steps(l.loop, seen));
+    job->Pause();
+    job->Pause();
+    l.loop.RunFor(10);
+    EXPECT_TRUE(seen.empty());
+    job->Unpause();
+    EXPECT_TRUE(seen.empty());
+    job->Unpause();
+    EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+TEST(Job, AFailureReachesTheAwaitingTask) {
+    Loop l;
+    std::string caught;
+    JobPtr job = StartJob([](FakeLoop& loop, std::string& out) -> Task<void> {
+        try {
+            co_await [](FakeLoop& inner) -> Task<int> {
+                co_await Sleep(inner, 10);
+                throw std::runtime_error("Overflow");
+            }(loop);
+        } catch (const std::exception& e) {
+            out = e.what();
+        }
+    }(l.loop, caught));
+    l.loop.RunUntil([&] { return job->Finished(); });
+    EXPECT_EQ(caught, "Overflow");
+}
+
+}  // namespace
+}  // namespace kolt::test
