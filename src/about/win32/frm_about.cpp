@@ -8,9 +8,9 @@
 #include "about/sys_info.h"
 #include "app/base/config.h"
 #include "app/base/main_view.h"
-#include "app/win32/message_box.h"
-#include "app/win32/resource_ids.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/message_box.h"
+#include "app/base/win32/resource_ids.h"
+#include "app/base/win32/win32_text.h"
 
 namespace kolt::win32 {
 
@@ -75,19 +75,20 @@ void FrmAbout::StartSysInfo() {
 }
 
 void FrmAbout::FollowLink(const std::string& host) {
-    // The connection test may close this box; keep what the rest needs.
-    const AboutActions actions = actions_;
-    const HWND self = hwnd();
+    if (!actions_.startLinkCheck || (linkCheck_ && !linkCheck_->Finished())) return;  // one at a time
     busy = true;
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    const bool opened = actions.tryOpenUrl && actions.tryOpenUrl("http://", host);
-    busy = false;
-    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    if (opened) {
-        ShellExecuteW(nullptr, nullptr, Widen("http://" + host).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    } else {
-        ShowMessageBox(IsWindow(self) ? self : nullptr, kCheckConnection, kCheckConnectionCaption, mb::kOk);
-    }
+    // The answer comes from the event loop; the test may have closed this
+    // box by then (the object stays until the main loop lets it go).
+    linkCheck_ = actions_.startLinkCheck("http://", host, [this, host](bool opened) {
+        busy = false;
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        if (opened) {
+            ShellExecuteW(nullptr, nullptr, Widen("http://" + host).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        } else {
+            ShowMessageBox(hwnd(), kCheckConnection, kCheckConnectionCaption, mb::kOk);
+        }
+    });
 }
 
 void FrmAbout::OnCommand(int id, int notification) {

@@ -9,14 +9,17 @@
 
 #include "app/base/app_state.h"
 #include "app/base/random_source.h"
-#include "app/win32/table_window.h"
+#include "app/base/task.h"
+#include "app/base/win32/table_window.h"
 
 namespace kolt::win32 {
 
 struct AboutActions {
-    // The connection test: true when scheme + host opens. It may close this
-    // box (and others) before it returns false.
-    std::function<bool(const std::string& scheme, const std::string& host)> tryOpenUrl;
+    // The connection test: `done` learns whether scheme + host opens,
+    // unless the returned job is let go of first. A failure may close this
+    // box (and others) before `done` hears of it.
+    std::function<JobPtr(const std::string& scheme, const std::string& host, std::function<void(bool)> done)>
+        startLinkCheck;
     // The help page, for F1.
     std::function<void()> openHelp;
 };
@@ -43,6 +46,7 @@ private:
     RandomSource& random_;
     HBITMAP logo_ = nullptr;
     std::map<HWND, Rgb> linkColours_;
+    JobPtr linkCheck_;  // last: its answer may not outlive the rest
 };
 
 }  // namespace kolt::win32

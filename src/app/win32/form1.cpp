@@ -12,11 +12,11 @@
 #include "app/run_loop.h"
 #include "app/tray_status.h"
 #include "app/base/twips.h"
-#include "app/win32/event_pump.h"
-#include "app/win32/message_box.h"
-#include "app/win32/resource_ids.h"
+#include "app/base/win32/win32_event_loop.h"
+#include "app/base/win32/message_box.h"
+#include "app/base/win32/resource_ids.h"
 #include "app/win32/single_instance.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_text.h"
 #include "remarks/system_menu.h"
 #include "remarks/win32/system_menu_win32.h"
 
@@ -29,14 +29,11 @@ constexpr int kFirstMenuId = 2000;
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr MenuCommand kLastMenuCommand = MenuCommand::ResumeWhenBack;
 
-// The main window's timers.
-constexpr UINT_PTR kResumeTimer = 1;  // the next "Resume When Back" check
-constexpr UINT_PTR kNoticeTimer = 2;  // the end of an icon kept for a notice
+// The main window's timer: the end of an icon kept for a notice.
+constexpr UINT_PTR kNoticeTimer = 2;
 // The system shows a balloon for 30 seconds at most; an icon added only for
 // it goes after that even when the shell never reports the balloon's end.
 constexpr UINT kNoticeIconMs = 30'000;
-// A check that comes due under a modal window waits this long and looks again.
-constexpr UINT kModalRetryMs = 5'000;
 
 // A fixed frame with a title, the system menu and a minimize box: the
 // window is never resized by hand, and a maximize snaps back anyway.
@@ -353,32 +350,9 @@ void Form1::EndNoticeIcon() {
     if (noticeIconOnly_) RemoveTrayIcon();
 }
 
-void Form1::ScheduleResumeCheck(Seconds at) {
-    if (!Alive()) return;
-    const std::int64_t ms = at * 1000 - ctx_.svc.clock.nowMs();
-    // SetTimer with the same id replaces the earlier one.
-    SetTimer(hwnd_, kResumeTimer, static_cast<UINT>(std::clamp<std::int64_t>(ms, USER_TIMER_MINIMUM, 24 * 3600 * 1000)),
-             nullptr);
-}
-
-void Form1::CancelResumeCheck() {
-    if (Alive()) KillTimer(hwnd_, kResumeTimer);
-}
-
 void Form1::OnTimer(UINT_PTR id) {
-    KillTimer(hwnd_, id);  // every timer of ours fires once
-    if (id == kNoticeTimer) {
-        EndNoticeIcon();
-    } else if (id == kResumeTimer) {
-        // A modal window (a message box, the About box, the status window)
-        // has disabled us while it waits for the user; a run started now
-        // would go on inside its loop. Look again a little later.
-        if (!IsWindowEnabled(hwnd_)) {
-            SetTimer(hwnd_, kResumeTimer, kModalRetryMs, nullptr);
-            return;
-        }
-        ResumeCheckDue(ctx_);
-    }
+    KillTimer(hwnd_, id);  // it fires once
+    if (id == kNoticeTimer) EndNoticeIcon();
 }
 
 void Form1::CloseSecondaryWindows() {
@@ -394,13 +368,6 @@ int Form1::ShowMessageBox(const std::string& text, const std::string& caption, i
     return win32::ShowMessageBox(Alive() ? hwnd_ : nullptr, text, caption, flags);
 }
 
-void Form1::ProcessEvents() { PumpPending(); }
-
-void Form1::WaitUntil(Seconds deadline) {
-    const Clock& clock = ctx_.svc.clock;
-    PumpUntil(deadline * 1000, [&clock] { return clock.nowMs(); }, [this] { return ctx_.state.unloading; });
-}
-
 void Form1::EndProcess() {
     RemoveTrayIcon();
     CloseSecondaryWindows();
@@ -408,6 +375,9 @@ void Form1::EndProcess() {
         ShowWindow(hwnd_, SW_HIDE);
         DestroyWindow(hwnd_);  // posts the quit message
     }
+    // Also when a loop of the system's (a menu, a message box) has taken
+    // the quit message: the event loop ends at its next turn all the same.
+    if (hooks_.quit) hooks_.quit();
 }
 
 void Form1::PressStartSoon() {
@@ -432,9 +402,25 @@ void Form1::ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
     if (!slot) slot = make(hwnd_);
     if (!slot || !slot->IsOpen()) return;
     const HWND window = slot->hwnd();
+    if (modal && IsWindowEnabled(hwnd_)) {
+        // Modal without a loop of its own: the main window takes no input
+        // and the run no step until the window closes.
+        EnableWindow(hwnd_, FALSE);
+        HoldRun(ctx_);
+        slot->SetOnClose([this] {
+            if (Alive()) {
+                EnableWindow(hwnd_, TRUE);
+                // The activation goes back here before the window's absence
+                // hands it to some other program.
+                if (IsWindowVisible(hwnd_)) SetActiveWindow(hwnd_);
+            }
+            // The run moves on from the loop, not from inside the closing
+            // window's handler.
+            ctx_.svc.loop.Post([this] { ReleaseRun(ctx_); });
+        });
+    }
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
-    if (modal) RunModal(window, hwnd_);
 }
 
 void Form1::RunMenuCommand(MenuCommand command) {

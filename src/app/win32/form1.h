@@ -3,7 +3,7 @@
 // from the main window's layout table.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
 #include <array>
 #include <functional>
@@ -15,15 +15,17 @@
 #include "app/main_window_layout.h"
 #include "app/message_lines.h"
 #include "app/start_at_login.h"
-#include "app/win32/secondary_window.h"
+#include "app/base/win32/secondary_window.h"
 #include "app/win32/tray_icon.h"
-#include "app/win32/win32_layout.h"
+#include "app/base/win32/win32_layout.h"
 
 namespace kolt::win32 {
 
 struct Form1Hooks {
     std::function<std::unique_ptr<SecondaryWindow>(HWND owner)> makeStatusWindow;
     std::function<std::unique_ptr<SecondaryWindow>(HWND owner)> makeAboutBox;
+    // Stops the event loop: the process ends once it returns.
+    std::function<void()> quit;
 };
 
 class Form1 final : public MainView {
@@ -74,14 +76,10 @@ public:
     void RemoveTrayIcon() override;
     void CloseSecondaryWindows() override;
     int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
-    void ProcessEvents() override;
-    void WaitUntil(Seconds deadline) override;
     void EndProcess() override;
     void ShowTrayStatus(const TrayStatus& status) override;
     bool MainWindowInFront() const override;
     void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
-    void ScheduleResumeCheck(Seconds at) override;
-    void CancelResumeCheck() override;
 
     // For tests and screenshots.
     std::string MessageText() const { return lines_.Joined(); }

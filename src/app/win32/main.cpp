@@ -1,23 +1,25 @@
 // Kolt Ruduzo on Windows: keeps an idle internet connection from being
 // dropped. Reads the options, keeps to one copy per session and wires the
 // windows to the logic.
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "about/win32/frm_about.h"
-#include "app/command_line.h"
 #include "app/base/context.h"
-#include "app/win32/event_pump.h"
+#include "app/base/win32/win32_event_loop.h"
+#include "app/run_loop.h"
+#include "app/startup.h"
 #include "app/win32/form1.h"
-#include "app/win32/resource_ids.h"
+#include "app/win32/lateness_log.h"
+#include "app/base/win32/resource_ids.h"
 #include "app/win32/single_instance.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_text.h"
 #include "connect/connection_check.h"
 #include "connect/windows/wininet_opener.h"
 #include "ping/system_probe.h"
@@ -62,16 +64,11 @@ bool IsWindowOfClass(HWND window, const wchar_t* className) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Our options are answered before any window exists.
-    const auto parsed = kolt::ParseCommandLine(Arguments());
-    if (const auto* error = std::get_if<std::string>(&parsed)) {
-        Say("koltpinger: " + *error + "\nTry 'koltpinger --help'.\n", true);
-        return 2;
-    }
-    kolt::CommandLine commandLine = std::get<kolt::CommandLine>(parsed);
-    commandLine.options.resumeMinuteSeconds = kolt::TestMinuteSeconds();
-    if (commandLine.showHelp) {
-        Say(kolt::UsageText(), false);
-        return 0;
+    const kolt::StartupAnswer answer = kolt::AnswerCommandLine(Arguments());
+    if (answer.exitCode) {
+        if (!answer.out.empty()) Say(answer.out, false);
+        if (!answer.err.empty()) Say(answer.err, true);
+        return *answer.exitCode;
     }
 
     SingleInstance instanceGuard;
@@ -80,44 +77,33 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
-    kolt::AppState state;
-    kolt::SystemClock clock;
-    kolt::TimeSeededRandom random(clock);
-    std::unique_ptr<kolt::IcmpProbe> probe = kolt::MakeSystemProbe();
-    // The window keeps handling its events while a site is asked; the
-    // request is given up once the program is ending.
-    kolt::WinInetOpener web(kolt::WinInetOpener::kDefaultTimeoutMs, [&state] {
-        PumpFor(kolt::kWebOpenEventSliceMs);
-        return !state.unloading && !QuitSeen();
-    });
-    kolt::EventLog log;
-    kolt::Services services{clock,
-                            random,
-                            *probe,
-                            web,
-                            log,
-                            kolt::platform::SettingsFilePath(),
-                            kolt::platform::EventLogPath(),
-                            kolt::platform::LocaleSeparators(),
-                            commandLine.options};
+    Win32EventLoop loop;
+    kolt::Program program(
+        loop, answer.commandLine, [](kolt::EventLoop& l) { return kolt::MakeSystemProbe(&l); },
+        [](kolt::EventLoop& l) -> std::unique_ptr<kolt::WebOpener> {
+            return std::make_unique<kolt::WinInetOpener>(&l);
+        });
 
     const auto smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KOLT_IDI_APP), IMAGE_ICON,
                                                          GetSystemMetrics(SM_CXSMICON),
                                                          GetSystemMetrics(SM_CYSMICON), 0));
+    kolt::AppState& state = program.state();
     Form1* form = nullptr;
     Form1Hooks hooks;
     hooks.makeStatusWindow = [&state, smallIcon](HWND owner) -> std::unique_ptr<SecondaryWindow> {
         return std::make_unique<FrmStatus>(owner, state, smallIcon);
     };
-    hooks.makeAboutBox = [&form, &random, smallIcon](HWND owner) -> std::unique_ptr<SecondaryWindow> {
+    hooks.makeAboutBox = [&form, &program, smallIcon](HWND owner) -> std::unique_ptr<SecondaryWindow> {
         AboutActions actions;
-        actions.tryOpenUrl = [&form](const std::string& scheme, const std::string& host) {
-            return kolt::TryOpenUrl(form->context(), scheme, host);
+        actions.startLinkCheck = [&form](const std::string& scheme, const std::string& host,
+                                         std::function<void(bool)> done) {
+            return kolt::StartLinkCheck(form->context(), scheme, host, std::move(done));
         };
         actions.openHelp = [&form] { form->OpenHelp(); };
-        return std::make_unique<FrmAbout>(owner, std::move(actions), random, smallIcon);
+        return std::make_unique<FrmAbout>(owner, std::move(actions), program.random(), smallIcon);
     };
-    Form1 mainWindow(state, services, std::move(hooks));
+    hooks.quit = [&loop] { loop.Quit(); };
+    Form1 mainWindow(state, program.services(), std::move(hooks));
     form = &mainWindow;
 
     // F1 opens the help page from the main window and the About box,
@@ -130,17 +116,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return true;
     });
 
+    const LatenessLog lateness(loop);  // only where a test asks for it
+
     mainWindow.Form_Load();
     mainWindow.Show();
     instanceGuard.Publish(mainWindow.hwnd());
-    if (commandLine.pressStart) mainWindow.PressStartSoon();
+    if (answer.commandLine.pressStart) mainWindow.PressStartSoon();
 
-    // The process lives as long as the main window: its end posts the quit
-    // message, which every loop of ours heeds.
-    while (PumpPending()) {
-        mainWindow.DropClosedWindows();
-        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
+    // The process lives as long as the main window: its end stops the loop.
+    loop.Run([&mainWindow] { mainWindow.DropClosedWindows(); });
+    // Nothing of a run outlives the window it draws in.
+    kolt::EndRun(mainWindow.context());
     SetKeyFilter({});
     if (smallIcon != nullptr) DestroyIcon(smallIcon);
     return 0;

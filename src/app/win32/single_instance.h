@@ -3,7 +3,7 @@
 // forward. No window is looked up by its title, which any program can copy.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
 namespace kolt::win32 {
 

@@ -2,7 +2,7 @@
 // the owner window as `callbackMessage`, the mouse message in lParam.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 #include <shellapi.h>
 
 #include <string>

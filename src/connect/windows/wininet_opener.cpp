@@ -4,9 +4,7 @@
 #include <wininet.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cwchar>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,10 +14,10 @@ namespace {
 
 constexpr DWORD kUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
 
-// The whole open, its cancel included, ends within the time-out: the
-// request gets the time-out less this share, and the wait for the worker
-// once its session has been closed under it (WinINet ends a blocked call
-// then) gets the rest; a worker still stuck after that is left behind.
+// How long a worker whose session was closed under it (WinINet ends a
+// blocked call then) is waited for where someone must wait: the blocking
+// open and a program that is quitting. A worker still stuck after that is
+// left behind.
 DWORD CancelGraceMs(DWORD timeout) { return std::min<DWORD>(500, timeout / 4); }
 
 // A URL handle stands for an answer only when a status line came back:
@@ -56,99 +54,175 @@ std::wstring Utf16(const std::string& utf8) {
     return wide;
 }
 
-// Shared by Open and the worker thread, so a worker left behind after a
-// cancel that did not take still has valid memory.
-struct UrlRequest {
-    HINTERNET session = nullptr;
-    std::wstring url;
-    HINTERNET urlHandle = nullptr;  // written by the worker before it ends
-    std::atomic<bool> abandoned{false};  // Open no longer waits for the answer
-};
-
-DWORD WINAPI OpenUrlWorker(void* param) {
-    const std::unique_ptr<std::shared_ptr<UrlRequest>> owner(static_cast<std::shared_ptr<UrlRequest>*>(param));
-    UrlRequest& r = **owner;
-    HINTERNET handle = InternetOpenUrlW(r.session, r.url.c_str(), nullptr, 0, kUrlFlags, 0);
-    if (r.abandoned.load() && handle != nullptr) {
-        InternetCloseHandle(handle);  // nobody else will
-        handle = nullptr;
-    }
-    r.urlHandle = handle;
-    return 0;
-}
-
 void SetTimeout(HINTERNET session, DWORD option, DWORD ms) {
     InternetSetOptionW(session, option, &ms, sizeof ms);
 }
 
 }  // namespace
 
-WinInetOpener::WinInetOpener(int timeoutMs, WhileWaiting whileWaiting)
-    : timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)), whileWaiting_(std::move(whileWaiting)) {}
+// Shared by the opener, the Pending and the worker, so a worker left behind
+// after a cancel still has valid memory.
+struct WinInetOpener::Request {
+    std::wstring url;
+    HANDLE worker = nullptr;
+    DWORD timeout = 0;  // WinINet's own time-outs, and the deadline
+    DWORD grace = 0;    // what a cancelled worker gets to end
+
+    std::mutex mutex;
+    HINTERNET session = nullptr;  // closed by whoever is first: the worker, or a cancel
+    EventLoop* loop = nullptr;    // null once nobody waits for the answer
+    OpenResult result = OpenResult::Failed;
+    bool over = false;
+
+    // Loop thread only: who gets the answer.
+    OpenDone done;
+
+    ~Request() {
+        if (worker != nullptr) CloseHandle(worker);
+    }
+
+    void CloseSession() {
+        if (session != nullptr) InternetCloseHandle(session);
+        session = nullptr;
+    }
+
+    // Nobody waits for the answer any more; closing the session ends the
+    // call the worker is blocked in.
+    void Abandon() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        loop = nullptr;
+        CloseSession();
+    }
+
+    // The worker's whole job: the blocking call, then the answer handed back.
+    static DWORD WINAPI Work(void* param) {
+        const std::unique_ptr<std::shared_ptr<Request>> owner(static_cast<std::shared_ptr<Request>*>(param));
+        const std::shared_ptr<Request>& self = *owner;
+        HINTERNET session = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(self->mutex);
+            session = self->session;
+        }
+        HINTERNET handle =
+            session != nullptr ? InternetOpenUrlW(session, self->url.c_str(), nullptr, 0, kUrlFlags, 0) : nullptr;
+        const bool opened = handle != nullptr && HasStatusLine(handle);
+        if (handle != nullptr) InternetCloseHandle(handle);
+        const std::lock_guard<std::mutex> lock(self->mutex);
+        self->CloseSession();
+        self->result = opened ? OpenResult::Opened : OpenResult::Failed;
+        self->over = true;
+        if (self->loop != nullptr) {
+            self->loop->Post([self] { self->Deliver(self->result); });
+        }
+        return 0;
+    }
+
+    void Deliver(OpenResult answer) {
+        // The Pending may be destroyed from inside: nothing is touched after.
+        const OpenDone report = std::move(done);
+        done = nullptr;
+        if (report) report(answer);
+    }
+};
+
+namespace {
+
+class OpenPending final : public Pending {
+public:
+    OpenPending(std::shared_ptr<WinInetOpener::Request> request, EventLoop& loop)
+        : request_(std::move(request)) {
+        // Bounds the open where WinINet's own time-outs are not honoured.
+        deadline_ = loop.After(request_->timeout, [request = request_] {
+            request->Abandon();
+            request->Deliver(OpenResult::Failed);
+        });
+    }
+    ~OpenPending() override {
+        request_->done = nullptr;
+        request_->Abandon();
+    }
+
+private:
+    std::shared_ptr<WinInetOpener::Request> request_;
+    PendingPtr deadline_;
+};
+
+}  // namespace
+
+WinInetOpener::WinInetOpener(EventLoop* loop, int timeoutMs)
+    : loop_(loop), timeoutMs_(std::clamp(timeoutMs, 1, kMaxTimeoutMs)) {}
+
+WinInetOpener::~WinInetOpener() {
+    std::vector<HANDLE> workers;
+    for (const auto& request : launched_) {
+        request->Abandon();
+        if (request->worker != nullptr) workers.push_back(request->worker);
+    }
+    const DWORD timeout = static_cast<DWORD>(timeoutMs_);
+    const ULONGLONG end = GetTickCount64() + CancelGraceMs(timeout);
+    for (HANDLE worker : workers) {
+        const ULONGLONG now = GetTickCount64();
+        WaitForSingleObject(worker, now < end ? static_cast<DWORD>(end - now) : 0);
+    }
+}
+
+std::shared_ptr<WinInetOpener::Request> WinInetOpener::Launch(const std::string& url) {
+    // Workers that have ended need no more looking after.
+    std::erase_if(launched_, [](const std::shared_ptr<Request>& r) {
+        const std::lock_guard<std::mutex> lock(r->mutex);
+        return r->over;
+    });
+    auto request = std::make_shared<Request>();
+    request->url = Utf16(url);
+    request->session = InternetOpenW(request->url.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    if (request->session == nullptr) return nullptr;
+
+    // WinINet's own time-outs bound the call; the request's deadline bounds
+    // it where they are not honoured.
+    request->timeout = static_cast<DWORD>(timeoutMs_);
+    request->grace = CancelGraceMs(request->timeout);
+    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, request->timeout);
+    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, request->timeout);
+    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, request->timeout);
+    request->loop = loop_;
+
+    auto* workerShare = new std::shared_ptr<Request>(request);
+    request->worker = CreateThread(nullptr, 0, &Request::Work, workerShare, 0, nullptr);
+    if (request->worker == nullptr) {
+        // No thread to be had: the call is made here, bounded by WinINet alone.
+        Request::Work(workerShare);
+    } else {
+        launched_.push_back(request);
+    }
+    return request;
+}
+
+PendingPtr WinInetOpener::StartOpen(const std::string& url, OpenDone done) {
+    if (loop_ == nullptr) {
+        done(Open(url));
+        return nullptr;
+    }
+    const std::shared_ptr<Request> request = Launch(url);
+    if (request == nullptr) {
+        return loop_->After(0, [done = std::move(done)] { done(OpenResult::SessionFailed); });
+    }
+    // Set before the answer can be handled: that happens on this thread.
+    request->done = std::move(done);
+    return std::make_unique<OpenPending>(request, *loop_);
+}
 
 OpenResult WinInetOpener::Open(const std::string& url) {
-    auto request = std::make_shared<UrlRequest>();
-    request->url = Utf16(url);
-    request->session =
-        InternetOpenW(request->url.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (request->session == nullptr) return OpenResult::SessionFailed;
-
-    // WinINet's own time-outs bound the call even where no thread can be
-    // had; the deadline below bounds it where they are not honoured.
-    const ULONGLONG started = GetTickCount64();
-    const DWORD timeout = static_cast<DWORD>(timeoutMs_);
-    const DWORD requestTime = std::max<DWORD>(1, timeout - CancelGraceMs(timeout));
-    SetTimeout(request->session, INTERNET_OPTION_CONNECT_TIMEOUT, requestTime);
-    SetTimeout(request->session, INTERNET_OPTION_SEND_TIMEOUT, requestTime);
-    SetTimeout(request->session, INTERNET_OPTION_RECEIVE_TIMEOUT, requestTime);
-
-    // The call blocks, so it runs on a worker while this thread keeps the
-    // window going.
-    auto* workerShare = new std::shared_ptr<UrlRequest>(request);
-    HANDLE worker = CreateThread(nullptr, 0, OpenUrlWorker, workerShare, 0, nullptr);
-    bool done = true;
-    if (worker == nullptr) {
-        OpenUrlWorker(workerShare);
-    } else {
-        const ULONGLONG deadline = started + requestTime;
-        for (;;) {
-            const ULONGLONG now = GetTickCount64();
-            if (now >= deadline) {
-                done = false;
-                break;
-            }
-            const ULONGLONG left = deadline - now;
-            const DWORD slice = static_cast<DWORD>(whileWaiting_ ? std::min<ULONGLONG>(left, kWebOpenEventSliceMs) : left);
-            if (WaitForSingleObject(worker, slice) == WAIT_OBJECT_0) break;
-            if (whileWaiting_ && !whileWaiting_()) {
-                done = false;
-                break;
-            }
-        }
-    }
-
-    if (!done) {
-        // Closing the session ends the call the worker is blocked in.
-        request->abandoned.store(true);
-        InternetCloseHandle(request->session);
-        request->session = nullptr;
-        // The worker gets the cancel grace at most, and never past the
-        // time-out: a program that is quitting must not wait out a long one.
-        const ULONGLONG end = started + timeout;
-        const ULONGLONG now = GetTickCount64();
-        const DWORD grace = static_cast<DWORD>(std::min<ULONGLONG>(now < end ? end - now : 0, CancelGraceMs(timeout)));
-        done = WaitForSingleObject(worker, grace) == WAIT_OBJECT_0;
-        if (done && request->urlHandle != nullptr) InternetCloseHandle(request->urlHandle);
-        CloseHandle(worker);
-        // A worker still stuck keeps its share of the request and ends on its own.
+    EventLoop* const loop = std::exchange(loop_, nullptr);  // nothing is handed back
+    const std::shared_ptr<Request> request = Launch(url);
+    loop_ = loop;
+    if (request == nullptr) return OpenResult::SessionFailed;
+    if (request->worker != nullptr && WaitForSingleObject(request->worker, request->timeout) != WAIT_OBJECT_0) {
+        request->Abandon();
+        WaitForSingleObject(request->worker, request->grace);
         return OpenResult::Failed;
     }
-    if (worker != nullptr) CloseHandle(worker);
-
-    const bool opened = request->urlHandle != nullptr && HasStatusLine(request->urlHandle);
-    if (request->urlHandle != nullptr) InternetCloseHandle(request->urlHandle);
-    InternetCloseHandle(request->session);
-    return opened ? OpenResult::Opened : OpenResult::Failed;
+    const std::lock_guard<std::mutex> lock(request->mutex);
+    return request->result;
 }
 
 }  // namespace kolt

@@ -1,7 +1,7 @@
 // Trims a window's own copy of its system menu.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
 #include "remarks/system_menu.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/base/platform.h"
 #include "app/base/twips.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_text.h"
 #include "status/grid_ops.h"
 #include "status/status_tally.h"
 #include "status/status_window_layout.h"

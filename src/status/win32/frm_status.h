@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/base/app_state.h"
-#include "app/win32/table_window.h"
+#include "app/base/win32/table_window.h"
 
 namespace kolt::win32 {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/base/twips.h"
-#include "app/win32/win32_layout.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_layout.h"
+#include "app/base/win32/win32_text.h"
 
 namespace kolt::win32 {
 

@@ -2,7 +2,7 @@
 // window needs (status/grid_ops.h) over a child window of its own class.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
 #include "status/grid_ops.h"
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/base/dotted_quad.h"
+#include "app/base/win32/win32_event_loop.h"
 #include "fakes.h"
 #include "ping/ping_address.h"
 #include "ping/system_probe.h"
@@ -33,8 +35,49 @@ std::int32_t PingOnce(const std::string& address) {
     return status;
 }
 
+// The run's form: the echo is sent, the window's loop goes on, and the
+// answer comes from the loop. Also counts the loop's turns meanwhile.
+std::int32_t EchoThroughLoop(const std::string& address, int* turns = nullptr) {
+    win32::Win32EventLoop loop;
+    const auto probe = MakeSystemProbe(&loop);
+    FakeRandom random;
+    EXPECT_TRUE(probe->StartNetwork());
+    std::int32_t status = ipstatus::kPending;
+    PendingPtr tick;
+    std::function<void()> beat = [&] {
+        if (turns != nullptr) ++*turns;
+        tick = loop.After(10, beat);
+    };
+    beat();
+    PendingPtr echo = probe->StartEcho(*ParseDottedQuad(address), MakeEchoPayload(random), 500, [&](std::int32_t s) {
+        status = s;
+        loop.Quit();
+    });
+    loop.Run();
+    tick.reset();
+    EXPECT_TRUE(probe->StopNetwork());
+    return status;
+}
+
 TEST(WindowsProbe, LoopbackAnswers) {
     EXPECT_EQ(PingOnce("127.0.0.1"), ipstatus::kSuccess);
+    EXPECT_EQ(EchoThroughLoop("127.0.0.1"), ipstatus::kSuccess);
+}
+
+// An echo given up before its answer leaves nothing behind that calls back.
+TEST(WindowsProbe, AnEchoGivenUpNeverAnswers) {
+    win32::Win32EventLoop loop;
+    const auto probe = MakeSystemProbe(&loop);
+    FakeRandom random;
+    ASSERT_TRUE(probe->StartNetwork());
+    bool answered = false;
+    PendingPtr echo = probe->StartEcho(*ParseDottedQuad("127.0.0.1"), MakeEchoPayload(random), 500,
+                                       [&](std::int32_t) { answered = true; });
+    echo.reset();
+    PendingPtr end = loop.After(700, [&] { loop.Quit(); });
+    loop.Run();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(probe->StopNetwork());
 }
 
 TEST(WindowsProbe, TextsThatAreNoAddressGiveMinusOne) {
@@ -66,7 +109,17 @@ TEST(WindowsProbe, EveryAnswerOfTheNetworkHasItsStatus) {
     if (!InScriptNetwork()) GTEST_SKIP() << "needs the namespaces of tests/scripts/windows/run_logic_tests.sh (root)";
     for (const ProbeCase& c : kNetworkCases) {
         EXPECT_EQ(PingOnce(c.address), c.status) << c.address;
+        EXPECT_EQ(EchoThroughLoop(c.address), c.status) << c.address << " through the loop";
     }
+}
+
+// A silent address keeps the echo out for its whole time-out, and the
+// window's loop keeps turning all the while.
+TEST(WindowsProbe, TheLoopTurnsWhileAnEchoWaits) {
+    if (!InScriptNetwork()) GTEST_SKIP() << "needs the namespaces of tests/scripts/windows/run_logic_tests.sh (root)";
+    int turns = 0;
+    EXPECT_EQ(EchoThroughLoop("198.51.100.3", &turns), ipstatus::kReqTimedOut);
+    EXPECT_GT(turns, 10) << "the loop was held while the echo waited";
 }
 
 }  // namespace

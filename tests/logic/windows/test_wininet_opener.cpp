@@ -8,10 +8,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/base/win32/win32_event_loop.h"
 #include "connect/windows/wininet_opener.h"
 #include "loopback_http_server.h"
 
@@ -87,7 +90,7 @@ const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: clo
 TEST(WinInetOpener, AStatusLineOpensAndTheAgentNameIsTheAddress) {
     for (const std::string& reply : {kOk, std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n")}) {
         LoopbackServer server({reply});
-        WinInetOpener opener(5000);
+        WinInetOpener opener(nullptr, 5000);
         EXPECT_EQ(opener.Open(server.Url()), OpenResult::Opened) << reply;
         EXPECT_NE(server.FirstRequest().find("\r\nUser-Agent: " + server.Url() + "\r\n"), std::string::npos)
             << server.FirstRequest();
@@ -96,14 +99,14 @@ TEST(WinInetOpener, AStatusLineOpensAndTheAgentNameIsTheAddress) {
 
 TEST(WinInetOpener, AConnectionClosedBeforeAStatusLineFails) {
     LoopbackServer server({"", "", ""});  // hang up, also on any retry
-    WinInetOpener opener(5000);
+    WinInetOpener opener(nullptr, 5000);
     EXPECT_EQ(opener.Open(server.Url()), OpenResult::Failed);
 }
 
 TEST(WinInetOpener, RedirectsAreFollowedToTheirAnswer) {
     LoopbackServer target({kOk});
     LoopbackServer server({"HTTP/1.1 302 Found\r\nLocation: " + target.Url() + "/home\r\nContent-Length: 0\r\n\r\n"});
-    WinInetOpener opener(5000);
+    WinInetOpener opener(nullptr, 5000);
     EXPECT_EQ(opener.Open(server.Url()), OpenResult::Opened);
     EXPECT_EQ(target.Connections(), 1);
 }
@@ -112,15 +115,41 @@ TEST(WinInetOpener, RedirectsAreFollowedToTheirAnswer) {
 TEST(WinInetOpener, EveryHttpAnswerOpensWhateverItsStatus) {
     for (const char* status : {"200 OK", "404 Not Found", "500 Internal Server Error"}) {
         LoopbackHttpServer server(status);
-        WinInetOpener opener(5000);
+        WinInetOpener opener(nullptr, 5000);
         EXPECT_EQ(opener.Open(server.url()), OpenResult::Opened) << status;
         EXPECT_EQ(server.accepted(), 1) << status;
     }
 }
 
 TEST(WinInetOpener, ClosedPortFails) {
-    WinInetOpener opener(5000);
+    WinInetOpener opener(nullptr, 5000);
     EXPECT_EQ(opener.Open("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort())), OpenResult::Failed);
+}
+
+// The run's form: the answer comes from the window's loop, which counts
+// its own turns meanwhile (a timer every 10 ms).
+struct LoopedOpen {
+    win32::Win32EventLoop loop;
+    int turns = 0;
+    PendingPtr tick;
+    std::function<void()> beat = [this] {
+        ++turns;
+        tick = loop.After(10, beat);
+    };
+};
+
+TEST(WinInetOpener, AnAnswerComesThroughTheLoop) {
+    LoopbackHttpServer server("200 OK");
+    LoopedOpen run;
+    WinInetOpener opener(&run.loop, 5000);
+    std::optional<OpenResult> result;
+    PendingPtr open = opener.StartOpen(server.url(), [&](OpenResult r) {
+        result = r;
+        run.loop.Quit();
+    });
+    EXPECT_FALSE(result) << "answered inside the call";
+    run.loop.Run();
+    EXPECT_EQ(result, OpenResult::Opened);
 }
 
 // A server that takes the connection and never answers must not hold the
@@ -128,27 +157,46 @@ TEST(WinInetOpener, ClosedPortFails) {
 TEST(WinInetOpener, ServerThatNeverAnswersFailsWithinItsTimeOut) {
     LoopbackHttpServer silent("");
     constexpr int kTimeoutMs = 1500;
-    int waits = 0;
-    WinInetOpener opener(kTimeoutMs, [&waits] {
-        ++waits;
-        return true;
-    });
+    LoopedOpen run;
+    WinInetOpener opener(&run.loop, kTimeoutMs);
     const ULONGLONG start = GetTickCount64();
-    EXPECT_EQ(opener.Open(silent.url()), OpenResult::Failed);
+    std::optional<OpenResult> result;
+    run.beat();
+    PendingPtr open = opener.StartOpen(silent.url(), [&](OpenResult r) {
+        result = r;
+        run.loop.Quit();
+    });
+    run.loop.Run();
+    EXPECT_EQ(result, OpenResult::Failed);
     const ULONGLONG took = GetTickCount64() - start;
     EXPECT_GE(took, static_cast<ULONGLONG>(kTimeoutMs) - 100);
     EXPECT_LT(took, static_cast<ULONGLONG>(kTimeoutMs) + 2000 + 3000) << "the wait is not bounded";
-    EXPECT_GT(waits, 10) << "the window got no turns while the request was out";
+    EXPECT_GT(run.turns, 10) << "the window got no turns while the request was out";
     EXPECT_EQ(silent.accepted(), 1);
+    // The blocking form is bounded the same way.
+    const ULONGLONG blockingStart = GetTickCount64();
+    WinInetOpener blocking(nullptr, kTimeoutMs);
+    EXPECT_EQ(blocking.Open(silent.url()), OpenResult::Failed);
+    EXPECT_LT(GetTickCount64() - blockingStart, static_cast<ULONGLONG>(kTimeoutMs) + 2000 + 3000);
 }
 
-// The window answers false when the program is quitting: the request is
-// given up at once rather than at the time-out.
+// The program is quitting: the request is given up at once rather than at
+// the time-out, nothing answers, and the opener's end waits only its grace.
 TEST(WinInetOpener, QuittingGivesTheRequestUp) {
     LoopbackHttpServer silent("");
-    WinInetOpener opener(WinInetOpener::kMaxTimeoutMs, [] { return false; });
     const ULONGLONG start = GetTickCount64();
-    EXPECT_EQ(opener.Open(silent.url()), OpenResult::Failed);
+    bool answered = false;
+    {
+        LoopedOpen run;
+        WinInetOpener opener(&run.loop, WinInetOpener::kMaxTimeoutMs);
+        PendingPtr open = opener.StartOpen(silent.url(), [&](OpenResult) { answered = true; });
+        PendingPtr quit = run.loop.After(300, [&] {
+            open.reset();
+            run.loop.Quit();
+        });
+        run.loop.Run();
+    }
+    EXPECT_FALSE(answered);
     EXPECT_LT(GetTickCount64() - start, 10'000u);
 }
 

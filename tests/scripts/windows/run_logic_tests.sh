@@ -13,8 +13,8 @@ shift
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kolt-wine-logic-XXXXXX")
-probe_ns=kolt-wprobe-$$
-router_ns=kolt-wrouter-$$
+probe_ns=kolt-wprobe-${KOLT_NS_TAG:+$KOLT_NS_TAG-}$$
+router_ns=kolt-wrouter-${KOLT_NS_TAG:+$KOLT_NS_TAG-}$$
 cleanup() {
     wine_stop
     for ns in "$probe_ns" "$router_ns"; do

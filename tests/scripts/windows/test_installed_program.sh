@@ -5,8 +5,11 @@
 # (against a loopback web server with loopback targets) sends it to the
 # tray, the tray popup opens, five answers end the run with its notice, the
 # status window and the About box show, Exit says "Bye" on red and the
-# process ends; then the uninstaller removes everything silently. All of it
-# in a network namespace with nothing but loopback; jwm is the window
+# process ends; Exit during a run against silent targets ends the process
+# from the tray, after Restore and under --start; --version prints the
+# version; then the uninstaller removes everything silently. All of it
+# in a network namespace with nothing but loopback (and, for the silent
+# targets, a link that answers nothing); jwm is the window
 # manager and, with its dock, the tray that wine's icon goes into.
 #
 #   test_installed_program.sh INSTALLER [SCREENSHOT_DIR]
@@ -59,6 +62,12 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KoltRudu
 "$WINE_LOADER" reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe' ||
     desktop_fail "the uninstaller is not listed under the installed programs"
 echo "installed: $(ls "$program_dir" | tr '\n' ' ')"
+
+# --- --version: printed to whatever started the program, which then ends ----
+version=$(timeout 30 "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --version 2>/dev/null | tr -d '\r') ||
+    desktop_fail "--version did not end by itself ($?)"
+echo "version: $version"
+[[ $version =~ ^koltpinger\ \(Kolt\ Ruduzo\)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || desktop_fail "--version printed '$version'"
 
 # --- the installed program ---------------------------------------------------
 port=$(desktop_start_web)
@@ -252,6 +261,112 @@ xdotool windowactivate --sync "$win" || true
 sleep 0.3
 xdotool key --window "$win" alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 15 || desktop_fail "the --start program did not end after Exit"
+
+# --- Exit during a run ends the process at once ------------------------------
+# From here on the targets are silent: echoes go out on a link whose far
+# end takes them and says nothing, so every one waits out its time-out and
+# the run never ends by itself.
+# Exit must end the process within seconds from the tray's popup, from the
+# window brought back with Restore, in a run started with --start and
+# during a web check that gets no answer; each
+# next launch then shows its window (no copy left holding the single-instance
+# lock).
+{ ip link add silent0 type veth peer name silent1 && ip addr add 198.51.100.1/24 dev silent0 &&
+    ip link set silent0 up && ip link set silent1 up &&
+    ip neigh add 198.51.100.2 lladdr 02:00:00:00:00:02 dev silent0 nud permanent &&
+    ip route add 198.51.100.128/25 via 198.51.100.2; } || desktop_fail "no silent link in the test's namespace"
+launch_silent() {
+    "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' "$@" --web-host "127.0.0.1:$port" \
+        --targets 198.51.100.128/25 >>"$desktop_work/program.log" 2>&1 &
+    program_pid=$!
+    desktop_pids+=("$program_pid")
+}
+# Waits for the run in the tray, then for it to be out on its echoes.
+run_in_tray() {
+    desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 20 ||
+        desktop_fail "$1: the window did not go to the tray"
+    tray_icon=""
+    desktop_wait_for find_tray_icon 10 || desktop_fail "$1: no tray icon"
+    sleep 3
+}
+# Opens the tray popup and clicks one of its items: Restore (the second
+# row) or Exit (the last).
+popup_pick() {
+    local before popup px py pw ph
+    before=$(mine)
+    xdotool mousemove --window "$tray_icon" 8 8 click 3
+    desktop_wait_for '(( $(mine) > before ))' 5 || desktop_fail "$2: no tray popup"
+    sleep 0.3
+    popup=$(xdotool search --onlyvisible --class 'koltpinger' | tail -n1)
+    read -r px py pw ph < <(geometry "$popup")
+    if [[ $1 == Exit ]]; then
+        xdotool mousemove $((px + 30)) $((py + ph - 10)) click 1
+    else
+        xdotool mousemove $((px + 30)) $((py + 26)) click 1
+    fi
+}
+ends_soon() {
+    desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 6 || desktop_fail "$1: the program did not end after Exit"
+    echo "$1: the process ended"
+}
+start_from_window() {
+    win=$(desktop_wait_window "^Orvenna's Ruduzo" 60) || desktop_fail "$1: a new launch showed no window"
+    sleep 1
+    xdotool windowactivate --sync "$win" || true
+    xdotool key --window "$win" alt+s
+}
+
+launch_silent
+start_from_window "tray Exit"
+run_in_tray "tray Exit"
+popup_pick Exit "tray Exit"
+ends_soon "tray Exit"
+
+launch_silent
+start_from_window "Restore, Alt+X"
+run_in_tray "Restore, Alt+X"
+popup_pick Restore "Restore, Alt+X"
+win=$(desktop_wait_window "^Orvenna's Ruduzo" 10) || desktop_fail "Restore did not bring the window back"
+sleep 0.5
+xdotool windowactivate --sync "$win" || true
+xdotool key --window "$win" alt+x
+ends_soon "Restore, Alt+X"
+
+launch_silent --start
+run_in_tray "--start, tray Exit"
+popup_pick Exit "--start, tray Exit"
+ends_soon "--start, tray Exit"
+
+# During the web check: a server that takes the connection and never says
+# a word keeps the check waiting for its 15 s time-out; Exit does not wait.
+python3 - "$desktop_work/mute.port" >/dev/null 2>&1 <<'PY' &
+import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(8)
+open(sys.argv[1], "w").write(str(s.getsockname()[1]))
+held = []
+while True:
+    held.append(s.accept()[0])
+PY
+desktop_pids+=($!)
+desktop_wait_for '[[ -s $desktop_work/mute.port ]]' 5 || desktop_fail "the mute server did not start"
+"$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --web-host "127.0.0.1:$(cat "$desktop_work/mute.port")" \
+    --targets 198.51.100.128/25 >>"$desktop_work/program.log" 2>&1 &
+program_pid=$!
+desktop_pids+=("$program_pid")
+start_from_window "Exit during the check"
+sleep 2
+xdotool search --onlyvisible --name "^Orvenna's Ruduzo" >/dev/null 2>&1 || desktop_fail "the check did not keep the window"
+xdotool windowactivate --sync "$win" || true
+xdotool key --window "$win" alt+x
+ends_soon "Exit during the check"
+
+launch_silent
+win=$(desktop_wait_window "^Orvenna's Ruduzo" 60) || desktop_fail "the launch after the Exits showed no window"
+xdotool windowactivate --sync "$win" || true
+xdotool key --window "$win" alt+x
+ends_soon "idle Exit"
 
 # --- uninstall, silently -----------------------------------------------------
 # The uninstaller copies itself away and lets the copy do the work, so wait

@@ -1,4 +1,4 @@
-#include "app/win32/win32_layout.h"
+#include "app/base/win32/win32_layout.h"
 
 #include <commctrl.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/base/twips.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_text.h"
 
 namespace kolt::win32 {
 

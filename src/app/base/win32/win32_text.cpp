@@ -1,6 +1,6 @@
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_text.h"
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
 namespace kolt::win32 {
 

@@ -3,10 +3,13 @@
 // its layout table, closed by its own buttons, Enter, Esc or the frame.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
-#include "app/win32/secondary_window.h"
-#include "app/win32/win32_layout.h"
+#include <functional>
+#include <utility>
+
+#include "app/base/win32/secondary_window.h"
+#include "app/base/win32/win32_layout.h"
 
 namespace kolt::win32 {
 
@@ -18,6 +21,7 @@ public:
 
     HWND hwnd() const override { return hwnd_; }
     void Close() override;
+    void SetOnClose(std::function<void()> onClose) override { onClose_ = std::move(onClose); }
 
 protected:
     TableWindow() = default;
@@ -39,11 +43,13 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void CentreOver(HWND owner);
+    void Closing();
 
     HWND hwnd_ = nullptr;
     HWND owner_ = nullptr;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
+    std::function<void()> onClose_;
 };
 
 }  // namespace kolt::win32

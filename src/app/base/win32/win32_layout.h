@@ -1,8 +1,8 @@
-// Builds a window's controls from its layout table (app/window_layout.h) at
+// Builds a window's controls from its layout table (app/base/window_layout.h) at
 // the display's real density, and keeps them placed when it changes.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
 #include <map>
 #include <string>

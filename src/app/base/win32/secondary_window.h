@@ -2,7 +2,9 @@
 // status window, the About box).
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
+
+#include <functional>
 
 namespace kolt::win32 {
 
@@ -15,6 +17,9 @@ public:
     // its owner), because Close may be called from inside its own handlers.
     virtual void Close() = 0;
     bool IsOpen() const { return hwnd() != nullptr; }
+    // Called once when the window is about to go, before its owner can be
+    // activated in its place (a modal window gives its owner back here).
+    virtual void SetOnClose(std::function<void()> onClose) = 0;
 };
 
 }  // namespace kolt::win32

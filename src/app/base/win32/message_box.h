@@ -3,7 +3,7 @@
 // a person.
 #pragma once
 
-#include "app/win32/windows_api.h"
+#include "app/base/win32/windows_api.h"
 
 #include <optional>
 #include <string>

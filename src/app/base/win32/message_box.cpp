@@ -1,7 +1,7 @@
-#include "app/win32/message_box.h"
+#include "app/base/win32/message_box.h"
 
 #include "app/base/main_view.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_text.h"
 
 namespace kolt::win32 {
 

@@ -1,10 +1,10 @@
-#include "app/win32/table_window.h"
+#include "app/base/win32/table_window.h"
 
 #include <algorithm>
 
 #include "app/base/twips.h"
-#include "app/win32/event_pump.h"
-#include "app/win32/win32_text.h"
+#include "app/base/win32/win32_event_loop.h"
+#include "app/base/win32/win32_text.h"
 
 namespace kolt::win32 {
 
@@ -34,7 +34,16 @@ void RegisterOnce(const wchar_t* name, WNDPROC proc, HICON icon) {
 TableWindow::~TableWindow() { Close(); }
 
 void TableWindow::Close() {
-    if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    if (hwnd_ == nullptr || !IsWindow(hwnd_)) return;
+    Closing();
+    DestroyWindow(hwnd_);
+}
+
+void TableWindow::Closing() {
+    if (!onClose_) return;
+    const std::function<void()> onClose = std::move(onClose_);
+    onClose_ = nullptr;
+    onClose();
 }
 
 void TableWindow::Create(HWND owner, const layout::Window& table, const wchar_t* windowClass, HICON icon) {
@@ -116,6 +125,8 @@ LRESULT CALLBACK TableWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
             return 0;
         }
         case WM_DESTROY:
+            // Gone with its owner, say, without Close.
+            self->Closing();
             RemoveDialogWindow(hwnd);
             break;
         case WM_NCDESTROY:
