@@ -220,6 +220,7 @@ void Form1::SetStatusColour(Rgb colour) {
 void Form1::SetMessageText(const std::string& text) { ctlPinged_->SetText(text); }
 void Form1::AppendMessageText(const std::string& text) { ctlPinged_->AppendText(text); }
 void Form1::PrependMessageLine(const std::string& line) { ctlPinged_->PrependLine(line); }
+void Form1::ReplaceLastMessageLine(const std::string& line) { ctlPinged_->ReplaceLastLine(line); }
 std::string Form1::MessageText() const { return ctlPinged_->Text(); }
 
 void Form1::SetMessageBackground(std::optional<Rgb> colour) {

@@ -78,6 +78,20 @@ void PingedBox::PrependLine(const std::string& line) {
     }
 }
 
+void PingedBox::ReplaceLastLine(const std::string& line) {
+    const QStringList pieces = SplitLines(line);
+    lines_.pop_back();
+    lines_.insert(lines_.end(), pieces.begin(), pieces.end());
+    TrimLines();
+    if (Live() && !documentStale_) {
+        QTextCursor cursor(document()->lastBlock());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(pieces.join(QLatin1Char('\n')));
+    } else {
+        documentStale_ = true;
+    }
+}
+
 std::string PingedBox::Text() const { return Joined(lines_, QStringLiteral("\r\n")).toStdString(); }
 
 void PingedBox::showEvent(QShowEvent* event) {
