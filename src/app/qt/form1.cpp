@@ -157,6 +157,10 @@ void Form1::AddMenuItems(QMenu* menu, const Menu& source) {
         }
         action->setCheckable(item.checkable);
         action->setObjectName(QtText(item.name));
+        if (!item.hint.empty()) {
+            action->setToolTip(QtText(item.hint));
+            action->setStatusTip(QtText(item.hint));
+        }
     }
 }
 
@@ -164,10 +168,13 @@ void Form1::BuildMenus() {
     for (const Menu& source : kMainMenuBar) {
         QMenu* menu = menuBar()->addMenu(QtText(source.caption));
         menu->setObjectName(QtText(source.name));
+        // The window has no status bar: the hints show as tooltips.
+        menu->setToolTipsVisible(true);
         AddMenuItems(menu, source);
     }
     popup_ = new QMenu(QtText(kTrayPopUp.caption), this);
     popup_->setObjectName(QtText(kTrayPopUp.name));
+    popup_->setToolTipsVisible(true);
     AddMenuItems(popup_, kTrayPopUp);
 }
 
