@@ -87,6 +87,7 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     RefreshCaption();
     new OuterSizeKeeper(this, [this] {
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
+        placement_.Settle();
     });
 }
 
@@ -185,13 +186,9 @@ void Form1::Form_Load() {
         FormLoad(ctx_);
         mnuResumeWhenBack_->setChecked(ctx_.state.resumeWhenBack);
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
-        const QRect screen = ScreenRect();
-        // Placed by the size it has, which is larger than designed only where
-        // the frame leaves too little room inside.
-        const QSize outer = frameGeometry().size();
-        const Placement at = LoadPlacement(screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel,
-                                           outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
-        move(screen.left() + TwipsToPixels(at.left), screen.top() + TwipsToPixels(at.top));
+        // Placed by the frame's size, which is larger than designed where the
+        // frame leaves too little room inside, and known once it is on screen.
+        placement_.PlaceAtLoad();
     } catch (const std::exception& e) {
         ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
     }
@@ -265,9 +262,7 @@ void Form1::FormActivate() {
     RefreshCaption();
     RemoveTrayIcon();
     SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
-    const QRect screen = ScreenRect();
-    const int left = ActivationLeft(screen.width() * kTwipsPerPixel, frameGeometry().width() * kTwipsPerPixel);
-    move(screen.left() + TwipsToPixels(left), frameGeometry().top());
+    placement_.Activate();
 }
 
 void Form1::ShowMain() {
@@ -277,6 +272,7 @@ void Form1::ShowMain() {
 
 void Form1::HideToTray() {
     goingToTray_ = true;
+    placement_.KeepTopForReturn();
     if (hooks_.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
         tray_->show();

@@ -26,6 +26,7 @@
 
 #include "app/base/context.h"
 #include "app/main_window_layout.h"
+#include "app/qt/frame_placement.h"
 
 class QAction;
 class QCheckBox;
@@ -151,6 +152,7 @@ private:
     QAction* mnuStartAtLogin_ = nullptr;
     QAction* mnuResumeWhenBack_ = nullptr;
     QTimer* resumeTimer_ = nullptr;
+    FramePlacement placement_{*this, [this] { return ScreenRect(); }};
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping
     std::unique_ptr<StartAtLogin> startAtLogin_;
     std::unique_ptr<DesktopNotifier> notifier_;
