@@ -11,7 +11,7 @@ purpose=${1:-test}
 # same metrics) and xdg-open for the help page and the About box's links.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev
   fonts-liberation
   xdg-utils
 )
