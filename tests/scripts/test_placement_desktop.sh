@@ -7,8 +7,8 @@
 # return from the tray, by Restore and by the end of a run. The frame is
 # measured as the window manager draws it (_NET_FRAME_EXTENTS). jwm runs as
 # a user has it, with its own panel (task list and tray) along the bottom;
-# openbox has no panel and trayer beside it. The window's icon name, which
-# task lists show, is the application title. Runs in a network namespace
+# openbox has no panel and trayer beside it. The window's icon name and
+# class, which task lists show, are the application title. Runs in a network namespace
 # that has nothing but loopback.
 #
 #   test_placement_desktop.sh KOLTPINGER [BUILD_DIR]
@@ -86,8 +86,11 @@ active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; }
 if active; then check_place "at load, activated" 7; else check_place "at load" 13; fi
 import -window root "$shots/placement-$wm-load.png"
 
-# Task lists (jwm's panel here) name the window "Kolt Ruduzo", not after the
-# program's file: both icon-name properties carry the application title.
+# Task lists (jwm's panel here, which groups windows by class) name the
+# window "Kolt Ruduzo", not after the program's file: both icon names and the
+# window's class carry the application title.
+[[ $(xprop -id "$win" WM_CLASS) == 'WM_CLASS(STRING) = "koltpinger", "Kolt Ruduzo"' ]] ||
+    desktop_fail "$wm: $(xprop -id "$win" WM_CLASS)"
 [[ $(xprop -id "$win" WM_ICON_NAME) == 'WM_ICON_NAME(STRING) = "Kolt Ruduzo"' ]] ||
     desktop_fail "$wm: $(xprop -id "$win" WM_ICON_NAME)"
 [[ $(xprop -id "$win" _NET_WM_ICON_NAME) == '_NET_WM_ICON_NAME(UTF8_STRING) = "Kolt Ruduzo"' ]] ||

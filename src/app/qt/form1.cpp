@@ -27,7 +27,7 @@
 #include "app/qt/message_box.h"
 #include "app/base/qt/outer_size.h"
 #include "app/qt/pinged_box.h"
-#include "app/qt/window_icon_name.h"
+#include "app/qt/task_list_name.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
@@ -448,9 +448,8 @@ bool Form1::event(QEvent* e) {
     // already gone to the tray (--start hides it moments after showing it);
     // acting on it would take the tray icon away from a hidden window.
     if (e->type() == QEvent::WindowActivate && isVisible()) FormActivate();
-    // Task lists name the window by its icon name, which Qt leaves empty;
-    // they would fall back to the window's class, the program's file name.
-    if (e->type() == QEvent::Show) SetWindowIconName(*this, windowIconText());
+    // Task lists name the window "Kolt Ruduzo", not after the program's file.
+    if (e->type() == QEvent::Show) SetTaskListName(*this, windowIconText());
     return QMainWindow::event(e);
 }
 

@@ -75,6 +75,7 @@ desktop_start_jwm_with_panel() {
     <Desktops width="1" height="1"/>
     <WindowStyle><Font>Sans-9</Font></WindowStyle>
     <TrayStyle><Font>Sans-9</Font></TrayStyle>
+    <TaskListStyle list="all" group="true"><Font>Sans-9</Font></TaskListStyle>
     <FocusModel>click</FocusModel>
     <Tray x="0" y="-1" height="25" autohide="off">
         <TaskList maxwidth="256"/>

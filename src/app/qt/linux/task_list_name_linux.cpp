@@ -1,6 +1,7 @@
-#include "app/qt/window_icon_name.h"
+#include "app/qt/task_list_name.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
@@ -30,16 +31,22 @@ void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 
 }  // namespace
 
-void SetWindowIconName(QWidget& window, const QString& name) {
+void SetTaskListName(QWidget& window, const QString& title) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) return;
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    // Both names: the ICCCM one (Latin-1) for older window managers and
-    // task lists, the EWMH one (UTF-8) for the rest. Qt sets neither.
-    SetProperty(connection, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, name.toLatin1());
+    // Task lists label a window by its icon name, or, grouping windows by
+    // application (jwm's default), by its class. Qt leaves the icon names
+    // empty and makes the class the program's file name. Both icon names:
+    // the ICCCM one (Latin-1) for older window managers and task lists, the
+    // EWMH one (UTF-8) for the rest. The instance stays the file name; the
+    // menu entry names the class (StartupWMClass) so desktops match the two.
+    SetProperty(connection, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, title.toLatin1());
     SetProperty(connection, id, Atom(connection, "_NET_WM_ICON_NAME"), Atom(connection, "UTF8_STRING"),
-                name.toUtf8());
+                title.toUtf8());
+    const QByteArray wmClass = QCoreApplication::applicationName().toLocal8Bit() + '\0' + title.toLatin1() + '\0';
+    SetProperty(connection, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
     xcb_flush(connection);
 }
 
