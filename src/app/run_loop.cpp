@@ -8,6 +8,7 @@
 #include "app/resume.h"
 #include "app/tray_status.h"
 #include "connect/connection_check.h"
+#include "ping/icmp_probe.h"
 #include "ping/ping_cycle.h"
 #include "remarks/quips.h"
 
@@ -24,6 +25,13 @@ void SettleName(Context& ctx) {
     std::string whyNot;
     if (!WriteIniValue(path, kSettingsSection, kNameKey, ctx.state.humanName, whyNot, ctx.svc.readSettings))
         QueueNotice(ctx, NoticeKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
+}
+
+// The refusal's message box goes once closed; the message box keeps the fix
+// in view.
+void KeepRefusalInView(Context& ctx) {
+    if (const auto problem = ctx.svc.probe.AccessProblem()) QueueNotice(ctx, NoticeKind::NoRightToPing, *problem);
+    ShowNotices(ctx);
 }
 
 void ShowEndOfRun(Context& ctx) {
@@ -54,7 +62,7 @@ RunEnd Run(Context& ctx, StartKind kind) {
     // check: the window stays out, idle, with Start offered again.
     if (!CanPing(ctx)) {
         ctx.view.SetStatusColour(colours::idle);
-        ShowNotices(ctx);
+        KeepRefusalInView(ctx);
         return RunEnd::NoRightToPing;
     }
     if (!CheckConnection(ctx)) {
@@ -103,6 +111,7 @@ RunEnd Run(Context& ctx, StartKind kind) {
         ctx.view.FormActivate();
         ctx.view.ShowMain();
         ctx.view.SetStatusColour(colours::idle);
+        KeepRefusalInView(ctx);
     }
     return RunEnd::Other;
 }
