@@ -380,6 +380,16 @@ private slots:
                      QStringLiteral("Are you connected to the internet?  No\nThere is no active internet connection."));
             QCOMPARE(w.form->MessageText(),
                      std::string("Are you connected to the internet?  No\r\nThere is no active internet connection."));
+
+            // The bottom line replaced, shown or hidden, in the box as in the text.
+            w.form->AppendMessageText("\r\nThe connection will be checked again at 06:45:20.");
+            if (!shown) w.form->hide();
+            w.form->ReplaceLastMessageLine("Resume When Back is off: no further checks.");
+            w.form->show();
+            QCOMPARE(box->toPlainText(), QStringLiteral("Are you connected to the internet?  No\nThere is no active "
+                                                        "internet connection.\nResume When Back is off: no further checks."));
+            QCOMPARE(w.form->MessageText(), std::string("Are you connected to the internet?  No\r\nThere is no active "
+                                                        "internet connection.\r\nResume When Back is off: no further checks."));
         }
     }
 
