@@ -131,4 +131,12 @@ desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&
 win=$(desktop_wait_window "Orvenna's Ruduzo" 60) || desktop_fail "the second run did not end"
 sleep 1
 check_place "back at the end of the second run" 7
+
+# The help window is listed under the same name.
+xdotool key --window "$win" F1
+help=$(desktop_wait_window '^Kolt Ruduzo Help$' 10) || desktop_fail "F1 opened no help window"
+[[ $(xprop -id "$help" WM_CLASS) == 'WM_CLASS(STRING) = "koltpinger", "Kolt Ruduzo"' ]] ||
+    desktop_fail "$wm: the help window's $(xprop -id "$help" WM_CLASS)"
+sleep 0.5
+import -window root "$shots/placement-$wm-help.png"
 echo "PASS: $wm"

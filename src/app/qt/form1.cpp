@@ -68,6 +68,8 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     const QIcon icon = ApplicationIcon();
     setWindowIcon(icon);
     setWindowIconText(QtText(kAppTitle));
+    // Task lists name the program's windows "Kolt Ruduzo", not after its file.
+    NameWindowsForTaskLists(QtText(kAppTitle));
     setFont(FontOf(kMainWindowLayout.font));
     BuildControls();
     BuildMenus();
@@ -448,8 +450,6 @@ bool Form1::event(QEvent* e) {
     // already gone to the tray (--start hides it moments after showing it);
     // acting on it would take the tray icon away from a hidden window.
     if (e->type() == QEvent::WindowActivate && isVisible()) FormActivate();
-    // Task lists name the window "Kolt Ruduzo", not after the program's file.
-    if (e->type() == QEvent::Show) SetTaskListName(*this, windowIconText());
     return QMainWindow::event(e);
 }
 

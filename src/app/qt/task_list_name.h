@@ -15,4 +15,11 @@ namespace kolt {
 // (Wayland) names the window from its desktop entry instead.
 void SetTaskListName(QWidget& window, const QString& title);
 
+// From now on, names every window and dialog of the program so as it is
+// shown (the main window, the help window, the boxes): a task list that
+// groups windows by application then shows one "Kolt Ruduzo". Menus,
+// tooltips and the tray icon's own window are left alone: task lists never
+// show them. Calling it again changes nothing.
+void NameWindowsForTaskLists(const QString& title);
+
 }  // namespace kolt
