@@ -26,9 +26,11 @@ class TestHelpWindow : public QObject {
 
 private slots:
     void initTestCase() {
-        // The page lies beside the program, as in the build tree.
+        // The page lies beside the program, as in the build tree; always the
+        // sources' page, which the tests below hold to the menus and options.
         const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/PingerReadMe.html");
-        if (!QFile::exists(beside)) QVERIFY(QFile::copy(QFINDTESTDATA("../../resources/PingerReadMe.html"), beside));
+        QFile::remove(beside);
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../resources/PingerReadMe.html"), beside));
     }
 
     void theProgramsPageShowsReadOnly() {
