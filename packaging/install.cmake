@@ -1,13 +1,20 @@
-# What a user gets: the program, its menu entry, its icon in every size the
-# desktop may ask for, the help page where the program looks for it
+# What a user gets: the program, its menu entry, its AppStream metainfo, its
+# icon in every size the desktop may ask for, the help page where the program looks for it
 # (<bindir>/../share/koltpinger) and the licence in Debian's copyright
 # format. Tests, demos and benchmarks stay behind.
 install(TARGETS koltpinger RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/koltpinger.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Only koltpinger-<size>.png is the application icon; the tray's state icons
+# (koltpinger-answered-16.png, ...) live in the program's resources and
+# have no place in the desktop's icon theme.
 file(GLOB KOLT_ICON_PNGS ${PROJECT_SOURCE_DIR}/resources/icons/koltpinger-*.png)
 foreach(png ${KOLT_ICON_PNGS})
-  string(REGEX REPLACE ".*koltpinger-([0-9]+)\\.png$" "\\1" size ${png})
+  get_filename_component(png_name ${png} NAME)
+  if(NOT png_name MATCHES "^koltpinger-([0-9]+)\\.png$")
+    continue()
+  endif()
+  set(size ${CMAKE_MATCH_1})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME koltpinger.png)
 endforeach()
@@ -15,6 +22,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/koltpinger.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/PingerReadMe.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/koltpinger)
+# Software centres list the program from its AppStream metainfo.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.koltpinger.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # A Debian package; its Depends line is worked out from the libraries the
 # program links (dpkg-shlibdeps, from dpkg-dev).

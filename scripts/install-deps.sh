@@ -11,7 +11,7 @@ purpose=${1:-test}
 # same metrics) and xdg-open for the help page and the About box's links.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev
   fonts-liberation
   xdg-utils
 )
@@ -21,9 +21,9 @@ run_packages=(
 # wine and NSIS for the Windows program, its installer and their tests.
 test_packages=(
   libgtest-dev libgmock-dev
-  xvfb xauth x11-utils xdotool imagemagick jwm trayer
+  xvfb xauth x11-utils xdotool imagemagick jwm trayer openbox
   iproute2 iptables iputils-ping procps python3 bc
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils appstream
   dbus-daemon dbus-x11 python3-dbus python3-gi gir1.2-glib-2.0 libglib2.0-bin dunst librsvg2-bin
   g++-mingw-w64-x86-64-posix wine64 nsis
 )

@@ -65,6 +65,9 @@ struct MenuItem {
     // Shows a check mark; the front end sets it from what is there when
     // the menu opens.
     bool checkable = false;
+    // One sentence on what the item does, shown as the item's tooltip and
+    // status tip; separators have none.
+    std::string_view hint = {};
 };
 
 struct Menu {
@@ -76,25 +79,29 @@ struct Menu {
 namespace form1 {
 // The two options sit between Start and Exit, each group set apart.
 inline constexpr std::array<MenuItem, 6> kFileItems{{
-    {"mnustart", "&Start", MenuCommand::Start},
+    {"mnustart", "&Start", MenuCommand::Start, false, "Check the connection and start pinging"},
     {"mnufilesep1", "-", MenuCommand::Separator},
-    {"mnuStartAtLogin", "Start at &Login", MenuCommand::StartAtLogin, true},
-    {"mnuResumeWhenBack", "&Resume When Back", MenuCommand::ResumeWhenBack, true},
+    {"mnuStartAtLogin", "Start at &Login", MenuCommand::StartAtLogin, true,
+     "When ticked, Kolt Ruduzo starts at login and presses Start for you"},
+    {"mnuResumeWhenBack", "&Resume When Back", MenuCommand::ResumeWhenBack, true,
+     "When ticked, a lost connection is checked again now and then, and pinging starts by itself once it is back"},
     {"mnufilesep2", "-", MenuCommand::Separator},
-    {"mnuexit", "E&XIT", MenuCommand::Exit},
+    {"mnuexit", "E&XIT", MenuCommand::Exit, false, "Say goodbye and end the program"},
 }};
 inline constexpr std::array<MenuItem, 1> kStatusItems{{
-    {"mnuStatus2", "S&Tatus", MenuCommand::StatusModal},
+    {"mnuStatus2", "S&Tatus", MenuCommand::StatusModal, false,
+     "Show the tally of pings answered and not answered; pinging waits while it is open"},
 }};
 inline constexpr std::array<MenuItem, 2> kHelpItems{{
-    {"mnuhelp2", "Hel&P", MenuCommand::Help},
-    {"mnuabout", "&About", MenuCommand::About},
+    {"mnuhelp2", "Hel&P", MenuCommand::Help, false, "Open the help page (F1)"},
+    {"mnuabout", "&About", MenuCommand::About, false, "Version, web links and the system information tool"},
 }};
 inline constexpr std::array<MenuItem, 4> kPopUpItems{{
-    {"mnupopstatus", "S&Tatus", MenuCommand::StatusModeless},
-    {"mnupoprestore", "&Restore", MenuCommand::Restore},
+    {"mnupopstatus", "S&Tatus", MenuCommand::StatusModeless, false,
+     "Show the tally of pings answered and not answered while pinging goes on"},
+    {"mnupoprestore", "&Restore", MenuCommand::Restore, false, "Bring the window back while pinging goes on"},
     {"mnunothing", "-", MenuCommand::Separator},
-    {"mnupopend", "E&xit", MenuCommand::EndNow},
+    {"mnupopend", "E&xit", MenuCommand::EndNow, false, "End the program at once"},
 }};
 }  // namespace form1
 

@@ -34,6 +34,13 @@ std::size_t MessageLines::Prepend(const std::string& line) {
     return Trim();
 }
 
+void MessageLines::ReplaceLast(const std::string& line) {
+    const std::vector<std::string> pieces = Split(line);
+    lines_.pop_back();
+    lines_.insert(lines_.end(), pieces.begin(), pieces.end());
+    Trim();
+}
+
 std::string MessageLines::Joined(const std::string& separator) const {
     std::string text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -22,6 +22,8 @@ public:
     // Costs the same however much is held. Returns how many lines fell off
     // the bottom.
     std::size_t Prepend(const std::string& line);
+    // Puts `line` in place of the bottom line.
+    void ReplaceLast(const std::string& line);
 
     std::string Joined(const std::string& separator = "\r\n") const;
     const std::deque<std::string>& lines() const { return lines_; }

@@ -10,7 +10,7 @@
 
 namespace kolt {
 
-enum class NoticeKind { SettingsUnreadable, SettingsNotSaved, NoHomeFolder, LogNotOpened };
+enum class NoticeKind { SettingsUnreadable, SettingsNotSaved, NoHomeFolder, LogNotOpened, NoRightToPing };
 
 // Keeps the notice for ShowNotices, unless one of its kind was given before.
 void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text);

@@ -39,8 +39,9 @@ void SetResumeWhenBack(Context& ctx, bool on) {
     WriteIniValue(ctx.svc.settingsPath, kSettingsSection, kResumeKey, on ? "1" : "0");
     if (on) return;
     StopResumeWaiting(ctx);
-    // The window still says when the next check would come: take that back.
-    if (wasWaiting) ctx.view.AppendMessageText(std::string("\r\n").append(kResumeOffLine));
+    // The bottom line still says when the next check would come: it no
+    // longer holds, so this line takes its place.
+    if (wasWaiting) ctx.view.ReplaceLastMessageLine(kResumeOffLine);
 }
 
 std::string NextCheckLine(const Context& ctx, Seconds at) {

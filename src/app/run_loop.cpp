@@ -9,6 +9,7 @@
 #include "app/resume.h"
 #include "app/tray_status.h"
 #include "connect/connection_check.h"
+#include "ping/icmp_probe.h"
 #include "ping/ping_cycle.h"
 #include "remarks/quips.h"
 
@@ -25,6 +26,13 @@ void SettleName(Context& ctx) {
     std::string whyNot;
     if (!WriteIniValue(path, kSettingsSection, kNameKey, ctx.state.humanName, whyNot, ctx.svc.readSettings))
         QueueNotice(ctx, NoticeKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
+}
+
+// The refusal's message box goes once closed; the message box keeps the fix
+// in view.
+void KeepRefusalInView(Context& ctx) {
+    if (const auto problem = ctx.svc.probe.AccessProblem()) QueueNotice(ctx, NoticeKind::NoRightToPing, *problem);
+    ShowNotices(ctx);
 }
 
 void ShowEndOfRun(Context& ctx) {
@@ -56,7 +64,7 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
     const bool mayPing = co_await CanPing(ctx);
     if (!mayPing) {
         ctx.view.SetStatusColour(colours::idle);
-        ShowNotices(ctx);
+        KeepRefusalInView(ctx);
         co_return RunEnd::NoRightToPing;
     }
     const bool connected = co_await CheckConnection(ctx);
@@ -107,6 +115,7 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
         ctx.view.FormActivate();
         ctx.view.ShowMain();
         ctx.view.SetStatusColour(colours::idle);
+        KeepRefusalInView(ctx);
     }
     co_return RunEnd::Other;
 }

@@ -7,6 +7,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "app/command_line.h"
+#include "app/main_window_layout.h"
 #include "app/qt/help_page.h"
 
 using namespace kolt;
@@ -24,9 +26,11 @@ class TestHelpWindow : public QObject {
 
 private slots:
     void initTestCase() {
-        // The page lies beside the program, as in the build tree.
+        // The page lies beside the program, as in the build tree; always the
+        // sources' page, which the tests below hold to the menus and options.
         const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/PingerReadMe.html");
-        if (!QFile::exists(beside)) QVERIFY(QFile::copy(QFINDTESTDATA("../../resources/PingerReadMe.html"), beside));
+        QFile::remove(beside);
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../resources/PingerReadMe.html"), beside));
     }
 
     void theProgramsPageShowsReadOnly() {
@@ -42,6 +46,45 @@ private slots:
         QCOMPARE(ShowHelpWindow(nullptr), window.data());
         window->close();
         QTRY_VERIFY(window.isNull());
+    }
+
+    // Whatever the program offers, the page explains: every menu item (menu
+    // bar and tray), the main window's controls, and every option --help
+    // lists. A new item or option without a word on the page fails here.
+    void thePageNamesEveryMenuItemControlAndOption() {
+        HelpWindow window(HelpPagePath());
+        const QString page = window.browser()->toPlainText();
+        const auto named = [&page](std::string_view text) {
+            return page.contains(QString::fromStdString(std::string(text)), Qt::CaseInsensitive);
+        };
+        std::vector<const Menu*> menus{&kTrayPopUp};
+        for (const Menu& menu : kMainMenuBar) menus.push_back(&menu);
+        int items = 0;
+        for (const Menu* menu : menus) {
+            for (const MenuItem& item : menu->items) {
+                if (item.command == MenuCommand::Separator) continue;
+                const std::string caption = layout::PlainCaption(item.caption);
+                QVERIFY2(named(caption), ("the help page does not name the menu item " + caption).c_str());
+                ++items;
+            }
+        }
+        QCOMPARE(items, 10);
+        for (const layout::Control& control : kMainWindowLayout.controls) {
+            const std::string caption = layout::PlainCaption(control.caption);
+            if (caption.empty() || control.kind == layout::Kind::TextBox) continue;  // the name box holds a name
+            QVERIFY2(named(caption.substr(0, caption.find_first_of(":?"))),
+                     ("the help page does not name the control " + caption).c_str());
+        }
+        const QRegularExpression optionPattern(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
+        QStringList options;
+        for (const auto& match : optionPattern.globalMatch(QString::fromStdString(UsageText()))) options << match.captured();
+        options.removeDuplicates();
+        QCOMPARE(options, (QStringList{"--web-host", "--targets", "--start", "--help", "--version"}));
+        for (const QString& option : options)
+            QVERIFY2(page.contains(option), qPrintable("the help page does not explain " + option));
+        // And what came with the two File-menu options.
+        for (const char* topic : {"tray icon", "badge", "notice", "Connection lost", "Connection back", "F1"})
+            QVERIFY2(named(topic), topic);
     }
 
     void aMissingPageSaysWhereItWasLookedFor() {

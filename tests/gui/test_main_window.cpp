@@ -168,6 +168,24 @@ private slots:
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[2]->menu()), (QStringList{"Hel&P", "&About"}));
         QCOMPARE(ActionTexts(w.form->TrayMenu()), (QStringList{"S&Tatus", "&Restore", "-", "E&xit"}));
 
+        // Each item tells what it does when the pointer rests on it.
+        std::vector<const Menu*> menus{&kTrayPopUp};
+        for (const Menu& menu : kMainMenuBar) menus.push_back(&menu);
+        for (const Menu* menu : menus) {
+            auto* qmenu = w.form->findChild<QMenu*>(QString::fromUtf8(menu->name.data(), int(menu->name.size())));
+            QVERIFY(qmenu != nullptr);
+            QVERIFY(qmenu->toolTipsVisible());
+            for (const MenuItem& item : menu->items) {
+                if (item.hint.empty()) continue;
+                const QString name = QString::fromUtf8(item.name.data(), int(item.name.size()));
+                auto* action = w.form->findChild<QAction*>(name);
+                QVERIFY2(action != nullptr, qPrintable(name));
+                const QString hint = QString::fromUtf8(item.hint.data(), int(item.hint.size()));
+                QCOMPARE(action->toolTip(), hint);
+                QCOMPARE(action->statusTip(), hint);
+            }
+        }
+
         // The menu's Start is offered exactly when the button is.
         auto* menuStart = w.form->findChild<QAction*>("mnustart");
         auto* buttonStart = w.child<QPushButton>("&Start");
@@ -452,6 +470,16 @@ private slots:
                      QStringLiteral("Are you connected to the internet?  No\nThere is no active internet connection."));
             QCOMPARE(w.form->MessageText(),
                      std::string("Are you connected to the internet?  No\r\nThere is no active internet connection."));
+
+            // The bottom line replaced, shown or hidden, in the box as in the text.
+            w.form->AppendMessageText("\r\nThe connection will be checked again at 06:45:20.");
+            if (!shown) w.form->hide();
+            w.form->ReplaceLastMessageLine("Resume When Back is off: no further checks.");
+            w.form->show();
+            QCOMPARE(box->toPlainText(), QStringLiteral("Are you connected to the internet?  No\nThere is no active "
+                                                        "internet connection.\nResume When Back is off: no further checks."));
+            QCOMPARE(w.form->MessageText(), std::string("Are you connected to the internet?  No\r\nThere is no active "
+                                                        "internet connection.\r\nResume When Back is off: no further checks."));
         }
     }
 

@@ -39,6 +39,25 @@ TEST(MessageLines, AppendContinuesTheLastLineAndPrependPutsLinesOnTop) {
     EXPECT_EQ(lines.Joined(), "newest\r\nAre you connected to the internet?  Yes\r\nnext");
 }
 
+TEST(MessageLines, ReplaceLastPutsItsLinesInPlaceOfTheBottomOne) {
+    struct {
+        std::string text;
+        std::string line;
+        std::string joined;
+    } const cases[] = {
+        {"a\r\nb\r\nchecked again at 06:45:20.", "off", "a\r\nb\r\noff"},
+        {"only", "off", "off"},
+        {"", "off", "off"},
+        {"a\r\n", "x\r\ny", "a\r\nx\r\ny"},
+    };
+    for (const auto& c : cases) {
+        MessageLines lines;
+        lines.Set(c.text);
+        lines.ReplaceLast(c.line);
+        EXPECT_EQ(lines.Joined(), c.joined) << c.text;
+    }
+}
+
 TEST(MessageLines, KeepsTheNewestLinesUpToItsBound) {
     MessageLines lines;
     lines.Set("oldest");

@@ -122,7 +122,11 @@ TEST(ResumeWhenBack, UncheckingStartAndExitStopTheWaitingAtOnce) {
         SetResumeWhenBack(h.ctx, false);
         EXPECT_FALSE(h.ResumeCheckAt());
         EXPECT_FALSE(h.state.resume.nextCheck);
-        EXPECT_EQ(h.view.Lines().back(), kResumeOffLine);
+        // The line that said when the next check comes is replaced, not
+        // contradicted: the end-of-run notice, then the option's line.
+        std::vector<std::string> expected = kEndOfRun;
+        expected.push_back(kResumeOffLine);
+        EXPECT_EQ(h.view.Lines(), expected);
         h.clock.Advance(600);
         const std::size_t opens = h.web.urls.size();
         ResumeCheckDue(h.ctx);  // a timer event already queued does nothing

@@ -94,6 +94,10 @@ TEST(RunLoop, WithoutTheRightToPingEveryStartShowsTheNoticeAndTheWindowStaysOutI
         h.StartAndFinish();
         ASSERT_EQ(h.view.boxes.size(), start);
         EXPECT_EQ(h.view.boxes.back().text, *h.probe.accessProblem);
+        // Once the box is closed, the message box still shows the fix, once.
+        const auto lines = h.view.Lines();
+        EXPECT_EQ(lines.front(), *h.probe.accessProblem);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), *h.probe.accessProblem), 1);
         EXPECT_EQ(h.view.trayTrips, 0);
         EXPECT_TRUE(h.view.visible);
         EXPECT_EQ(h.view.statusColour(), colours::idle);
@@ -119,6 +123,7 @@ TEST(RunLoop, ARightToPingLostDuringTheRunBringsTheWindowBackIdle) {
     EXPECT_TRUE(h.view.startEnabled);
     ASSERT_EQ(h.view.boxes.size(), 1u);
     EXPECT_EQ(h.view.boxes[0].text, "no right to ping");
+    EXPECT_EQ(h.view.Lines().front(), "no right to ping");
 }
 
 // A long run that no streak ends, its re-checks passing until the sixth:

@@ -56,8 +56,11 @@ TEST(TrayTooltip, ALongRemarkIsCutSoTheWholeFits) {
         EXPECT_EQ(tip, c.expected) << c.remark;
         EXPECT_LE(Chars(tip), c.limit) << c.remark;
     }
+    // Windows cuts a tray tip at 127 characters: the bound is that number,
+    // whatever the constant says.
+    EXPECT_EQ(kTrayTooltipChars, 127u);
     const std::string longest = TrayTooltip(Last(std::string(300, 'x'), 123456), kTrayTooltipChars);
-    EXPECT_EQ(Chars(longest), kTrayTooltipChars);
+    EXPECT_EQ(Chars(longest), 127u);
     EXPECT_EQ(longest.rfind("Pinging\n", 0), 0u);
 }
 

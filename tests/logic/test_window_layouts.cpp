@@ -163,6 +163,21 @@ TEST(WindowLayouts, MenusMatchTheirCommands) {
     EXPECT_EQ(bar, (std::vector<std::string>{"File", "STatus", "Help"}));
 }
 
+TEST(WindowLayouts, EveryMenuCommandSaysWhatItDoesAndSeparatorsSayNothing) {
+    std::vector<const Menu*> menus{&kTrayPopUp};
+    for (const Menu& menu : kMainMenuBar) menus.push_back(&menu);
+    for (const Menu* menu : menus) {
+        for (const MenuItem& item : menu->items) {
+            if (item.command == MenuCommand::Separator) {
+                EXPECT_TRUE(item.hint.empty()) << item.name;
+            } else {
+                EXPECT_GE(item.hint.size(), 10u) << item.name;
+                EXPECT_NE(item.hint.back(), '.') << item.name << ": a tooltip, not a sentence with a stop";
+            }
+        }
+    }
+}
+
 TEST(WindowLayouts, CaptionsLoseTheirAccessMarks) {
     struct {
         std::string_view caption;

@@ -62,10 +62,11 @@ done
 if ((fh > 256)); then
     p=$(pixel "$start_x" $((iy + ih - 8))); [[ $p != FFFF00 ]] || desktop_fail "the window grew more than needed"
 fi
-# Lower right: 100 twips (7 px) from the right after activation; the top
-# 900 twips (60 px) plus the designed height above the 1280x800 screen's bottom.
+# Lower right: 100 twips (7 px) from the right after activation; the frame's
+# bottom edge 900 twips (60 px) above the 1280x800 screen's bottom, whatever
+# height the frame has (test_placement_desktop.sh follows it further).
 ((fx + fw >= 1280 - 8 && fx + fw <= 1280 - 6)) || desktop_fail "right edge at $((fx + fw)), not near the screen's"
-((fy == 800 - 60 - 256)) || desktop_fail "top edge at $fy, not $((800 - 60 - 256))"
+((fy + fh == 800 - 60)) || desktop_fail "bottom edge at $((fy + fh)), not $((800 - 60))"
 
 caption=$(xdotool getwindowname "$win")
 [[ ${caption:0:40} == "Orvenna's Ruduzo                        " ]] || desktop_fail "caption '$caption'"

@@ -69,6 +69,11 @@ for start in 1 2; do
     # The notice is a message box of its own, titled with the program's name.
     notice=$(desktop_wait_window '^Kolt Ruduzo$' 5) || desktop_fail "Start $start showed no notice"
     import -window root "$shots/no-icmp-right-notice-$start.png"
+    # It belongs to the main window: window managers keep it above that
+    # window and out of the task list.
+    owner=$(xprop -id "$notice" WM_TRANSIENT_FOR | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [[ -n $owner ]] && (( owner == win )) ||
+        desktop_fail "the notice of Start $start is not transient for the main window ($(xprop -id "$notice" WM_TRANSIENT_FOR))"
     # OK is the box's default button, and the box has the focus.
     xdotool windowactivate "$notice" 2>/dev/null || true
     sleep 0.3

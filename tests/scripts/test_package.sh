@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Debian package as built from the build folder: it unpacks into a
-# private root (never installed into this system) with the program, the
-# menu entry, the icons, the help page and the licence in place, its Depends
+# private root (never installed into this system) with exactly the program,
+# the menu entry, the AppStream metainfo, the icons, the help page and the
+# licence, as does `cmake --install` into a private prefix; its Depends
 # line names the Qt 6 libraries, its version is the program's, and the
 # unpacked program runs.
 #
@@ -33,7 +34,7 @@ echo "package: $(basename "$deb")"
 [[ $(dpkg-deb -f "$deb" Section) == net ]] || fail "wrong section"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6; do
     grep -qw "$lib" <<<"$depends" || fail "Depends does not name $lib"
 done
 # Installing pulls in nothing but the libraries the program links; helpers
@@ -45,26 +46,41 @@ echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# Exactly these files, in the package under usr/ and after `cmake --install`
+# under the prefix: nothing of the tests, demos or benchmarks, nothing under
+# a copy of the build folder's path.
 expected=(
-    usr/bin/koltpinger
-    usr/share/applications/koltpinger.desktop
-    usr/share/icons/hicolor/scalable/apps/koltpinger.svg
-    usr/share/koltpinger/PingerReadMe.html
-    usr/share/doc/koltpinger/copyright
+    bin/koltpinger
+    share/applications/koltpinger.desktop
+    share/metainfo/org.example.koltpinger.metainfo.xml
+    share/icons/hicolor/16x16/apps/koltpinger.png
+    share/icons/hicolor/22x22/apps/koltpinger.png
+    share/icons/hicolor/32x32/apps/koltpinger.png
+    share/icons/hicolor/48x48/apps/koltpinger.png
+    share/icons/hicolor/64x64/apps/koltpinger.png
+    share/icons/hicolor/128x128/apps/koltpinger.png
+    share/icons/hicolor/256x256/apps/koltpinger.png
+    share/icons/hicolor/scalable/apps/koltpinger.svg
+    share/koltpinger/PingerReadMe.html
+    share/doc/koltpinger/copyright
 )
-for png in "$(dirname "$0")"/../../resources/icons/koltpinger-*.png; do
-    size=${png##*-}
-    size=${size%.png}
-    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/koltpinger.png")
-done
-for file in "${expected[@]}"; do
-    [[ -s $root/$file ]] || fail "$file is missing from the package"
-done
-[[ -x $root/usr/bin/koltpinger ]] || fail "the program is not executable"
-
-# Nothing of the tests, demos or benchmarks comes along.
-unexpected=$(cd "$root" && find . -type f | grep -Ev '^\./usr/(bin/koltpinger|share/(applications|icons|koltpinger)/|share/doc/koltpinger/copyright$)' || true)
-[[ -z $unexpected ]] || fail "unexpected files in the package: $unexpected"
+# $1: the tree's root; $2: what it is called in messages.
+check_exact_files() {
+    local held
+    held=$(cd "$1" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+    diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) <(printf '%s\n' "$held") >&2 ||
+        fail "$2 does not hold exactly the listed files (< missing, > unexpected)"
+    local file
+    for file in "${expected[@]}"; do
+        [[ -s $1/$file ]] || fail "$file is empty in $2"
+    done
+    [[ -x $1/bin/koltpinger ]] || fail "the program is not executable in $2"
+}
+check_exact_files "$root/usr" "the package"
+# Its own prefix; --install needs no root there.
+cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+check_exact_files "$work/prefix" "the cmake --install prefix"
 
 desktop=$root/usr/share/applications/koltpinger.desktop
 grep -qx 'Exec=koltpinger' "$desktop" && grep -qx 'Icon=koltpinger' "$desktop" &&
@@ -74,6 +90,31 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "the menu entry does not validate"
 else
     echo "note: desktop-file-validate is not installed; menu entry not validated"
+fi
+
+# The AppStream metainfo: the menu entry it names is the one installed, the
+# summary and the licence are there, and its screenshots are the README's.
+metainfo=$root/usr/share/metainfo/org.example.koltpinger.metainfo.xml
+grep -q '<launchable type="desktop-id">koltpinger.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name the menu entry koltpinger.desktop"
+grep -q '<summary>..*</summary>' "$metainfo" && grep -q '<description>' "$metainfo" &&
+    grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+    fail "the metainfo lacks a summary, a description or the MIT licence"
+readme=$(dirname "$0")/../../README.md
+shots=$(sed -n 's|.*<image>.*/\(docs/[^<]*\)</image>.*|\1|p' "$metainfo")
+[[ -n $shots ]] || fail "the metainfo names no screenshots"
+for shot in $shots; do
+    grep -qF "]($shot)" "$readme" || fail "the metainfo's screenshot $shot is not one the README shows"
+    [[ -s $(dirname "$0")/../../$shot ]] || fail "the screenshot $shot is not in the sources"
+done
+for shot in $(grep -o '](docs/[^)]*\.png)' "$readme" | sed 's/^](//; s/)$//'); do
+    grep -qw "$shot" <<<"$shots" || fail "the README's screenshot $shot is not in the metainfo"
+done
+if command -v appstreamcli >/dev/null; then
+    # --no-net: the validator would otherwise try the addresses it names.
+    appstreamcli validate --no-net --strict "$metainfo" >&2 || fail "the metainfo does not validate"
+else
+    echo "note: appstreamcli is not installed (Debian package appstream); metainfo not validated"
 fi
 
 # The licence: MIT in LICENSE at the top of the sources, and the same text

@@ -199,6 +199,10 @@ public:
     void SetMessageText(const std::string& t) override { text = t; }
     void AppendMessageText(const std::string& t) override { text += t; }
     void PrependMessageLine(const std::string& line) override { text = line + "\r\n" + text; }
+    void ReplaceLastMessageLine(const std::string& line) override {
+        const std::size_t end = text.rfind("\r\n");
+        text = (end == std::string::npos ? std::string() : text.substr(0, end + 2)) + line;
+    }
     void SetMessageBackground(std::optional<Rgb> c) override { messageBackground = c; }
     bool MessageBackgroundIsSystem() const override { return !messageBackground.has_value(); }
     std::string NameText() const override { return name; }

@@ -70,6 +70,8 @@ public:
     // Puts a line on top of what is shown. The box keeps a bounded number of
     // the newest lines, and the cost of a call does not grow with the text.
     virtual void PrependMessageLine(const std::string& line) = 0;
+    // Puts `line` in place of the bottom line (a line that no longer holds).
+    virtual void ReplaceLastMessageLine(const std::string& line) = 0;
     // No colour: the system's window background.
     virtual void SetMessageBackground(std::optional<Rgb> colour) = 0;
     virtual bool MessageBackgroundIsSystem() const = 0;

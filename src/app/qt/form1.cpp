@@ -26,6 +26,7 @@
 #include "app/qt/message_box.h"
 #include "app/base/qt/outer_size.h"
 #include "app/qt/pinged_box.h"
+#include "app/qt/task_list_name.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
@@ -65,6 +66,9 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     // One icon for the window and the tray: each icon holds every size decoded.
     const QIcon icon = ApplicationIcon();
     setWindowIcon(icon);
+    setWindowIconText(QtText(kAppTitle));
+    // Task lists name the program's windows "Kolt Ruduzo", not after its file.
+    NameWindowsForTaskLists(QtText(kAppTitle));
     setFont(FontOf(kMainWindowLayout.font));
     BuildControls();
     BuildMenus();
@@ -82,6 +86,7 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     RefreshCaption();
     new OuterSizeKeeper(this, [this] {
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
+        placement_.Settle();
     });
 }
 
@@ -158,6 +163,10 @@ void Form1::AddMenuItems(QMenu* menu, const Menu& source) {
         }
         action->setCheckable(item.checkable);
         action->setObjectName(QtText(item.name));
+        if (!item.hint.empty()) {
+            action->setToolTip(QtText(item.hint));
+            action->setStatusTip(QtText(item.hint));
+        }
     }
 }
 
@@ -165,10 +174,13 @@ void Form1::BuildMenus() {
     for (const Menu& source : kMainMenuBar) {
         QMenu* menu = menuBar()->addMenu(QtText(source.caption));
         menu->setObjectName(QtText(source.name));
+        // The window has no status bar: the hints show as tooltips.
+        menu->setToolTipsVisible(true);
         AddMenuItems(menu, source);
     }
     popup_ = new QMenu(QtText(kTrayPopUp.caption), this);
     popup_->setObjectName(QtText(kTrayPopUp.name));
+    popup_->setToolTipsVisible(true);
     AddMenuItems(popup_, kTrayPopUp);
 }
 
@@ -179,13 +191,9 @@ void Form1::Form_Load() {
         FormLoad(ctx_);
         mnuResumeWhenBack_->setChecked(ctx_.state.resumeWhenBack);
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
-        const QRect screen = ScreenRect();
-        // Placed by the size it has, which is larger than designed only where
-        // the frame leaves too little room inside.
-        const QSize outer = frameGeometry().size();
-        const Placement at = LoadPlacement(screen.width() * kTwipsPerPixel, screen.height() * kTwipsPerPixel,
-                                           outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
-        move(screen.left() + TwipsToPixels(at.left), screen.top() + TwipsToPixels(at.top));
+        // Placed by the frame's size, which is larger than designed where the
+        // frame leaves too little room inside, and known once it is on screen.
+        placement_.PlaceAtLoad();
     } catch (const std::exception& e) {
         ShowNotice(FailureText("INIT error: ", e), mb::kOk);
     }
@@ -221,6 +229,7 @@ void Form1::SetStatusColour(Rgb colour) {
 void Form1::SetMessageText(const std::string& text) { ctlPinged_->SetText(text); }
 void Form1::AppendMessageText(const std::string& text) { ctlPinged_->AppendText(text); }
 void Form1::PrependMessageLine(const std::string& line) { ctlPinged_->PrependLine(line); }
+void Form1::ReplaceLastMessageLine(const std::string& line) { ctlPinged_->ReplaceLastLine(line); }
 std::string Form1::MessageText() const { return ctlPinged_->Text(); }
 
 void Form1::SetMessageBackground(std::optional<Rgb> colour) {
@@ -258,9 +267,7 @@ void Form1::FormActivate() {
     RefreshCaption();
     RemoveTrayIcon();
     SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
-    const QRect screen = ScreenRect();
-    const int left = ActivationLeft(screen.width() * kTwipsPerPixel, frameGeometry().width() * kTwipsPerPixel);
-    move(screen.left() + TwipsToPixels(left), frameGeometry().top());
+    placement_.Activate();
 }
 
 void Form1::ShowMain() {
@@ -270,6 +277,7 @@ void Form1::ShowMain() {
 
 void Form1::HideToTray() {
     goingToTray_ = true;
+    placement_.KeepTopForReturn();
     if (hooks_.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
         tray_->show();

@@ -26,6 +26,7 @@
 
 #include "app/base/context.h"
 #include "app/main_window_layout.h"
+#include "app/qt/frame_placement.h"
 
 class QAction;
 class QCheckBox;
@@ -70,6 +71,7 @@ public:
     void SetMessageText(const std::string& text) override;
     void AppendMessageText(const std::string& text) override;
     void PrependMessageLine(const std::string& line) override;
+    void ReplaceLastMessageLine(const std::string& line) override;
     void SetMessageBackground(std::optional<Rgb> colour) override;
     bool MessageBackgroundIsSystem() const override;
     std::string NameText() const override;
@@ -152,6 +154,7 @@ private:
     QAction* mnuStartAtLogin_ = nullptr;
     QAction* mnuResumeWhenBack_ = nullptr;
     PendingPtr notice_;  // a message box of the window's own, while open
+    FramePlacement placement_{*this, [this] { return ScreenRect(); }};
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping
     std::unique_ptr<StartAtLogin> startAtLogin_;
     std::unique_ptr<DesktopNotifier> notifier_;

@@ -62,6 +62,18 @@ void PingedBox::PrependLine(const std::string& line) {
     }
 }
 
+void PingedBox::ReplaceLastLine(const std::string& line) {
+    lines_.ReplaceLast(line);
+    if (Live() && !documentStale_) {
+        QTextCursor cursor(document()->lastBlock());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(ForDocument(line));
+        while (document()->blockCount() > kCapacityLines) DropLastBlock();
+    } else {
+        documentStale_ = true;
+    }
+}
+
 std::string PingedBox::Text() const { return lines_.Joined(); }
 
 void PingedBox::showEvent(QShowEvent* event) {

@@ -21,6 +21,7 @@ public:
     void AppendText(const std::string& text);
     // Costs the same however much the box already holds.
     void PrependLine(const std::string& line);
+    void ReplaceLastLine(const std::string& line);
     // The text with CR LF between lines.
     std::string Text() const;
 

@@ -219,6 +219,11 @@ void Form1::AppendMessageText(const std::string& text) {
     RefreshMessageBox();
 }
 
+void Form1::ReplaceLastMessageLine(const std::string& line) {
+    lines_.ReplaceLast(line);
+    RefreshMessageBox();
+}
+
 void Form1::PrependMessageLine(const std::string& line) {
     const std::size_t dropped = lines_.Prepend(line);
     if (!IsWindowVisible(hwnd_) || messageBoxStale_) {

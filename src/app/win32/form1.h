@@ -62,6 +62,7 @@ public:
     void SetMessageText(const std::string& text) override;
     void AppendMessageText(const std::string& text) override;
     void PrependMessageLine(const std::string& line) override;
+    void ReplaceLastMessageLine(const std::string& line) override;
     void SetMessageBackground(std::optional<Rgb> colour) override;
     bool MessageBackgroundIsSystem() const override;
     std::string NameText() const override;

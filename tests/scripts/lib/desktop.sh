@@ -66,6 +66,46 @@ JWM
     sleep 0.5
 }
 
+# jwm as a user has it: a panel along the bottom of the screen with a task
+# list and jwm's own tray (no trayer needed).
+desktop_start_jwm_with_panel() {
+    cat >"$desktop_work/jwmrc" <<'JWM'
+<?xml version="1.0"?>
+<JWM>
+    <Desktops width="1" height="1"/>
+    <WindowStyle><Font>Sans-9</Font></WindowStyle>
+    <TrayStyle><Font>Sans-9</Font></TrayStyle>
+    <TaskListStyle list="all" group="true"><Font>Sans-9</Font></TaskListStyle>
+    <FocusModel>click</FocusModel>
+    <Tray x="0" y="-1" height="25" autohide="off">
+        <TaskList maxwidth="256"/>
+        <Dock/>
+    </Tray>
+</JWM>
+JWM
+    jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
+    desktop_pids+=($!)
+    local _
+    for _ in $(seq 50); do
+        xprop -root _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1 && xwininfo -root -tree | grep -q '"JWM Tray"' && break
+        sleep 0.1
+    done
+    sleep 0.5
+}
+
+# Openbox with its stock settings: a frame of other sizes than jwm's, no
+# panel and no tray of its own (trayer is started separately).
+desktop_start_openbox() {
+    openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
+    desktop_pids+=($!)
+    local _
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    sleep 0.3
+}
+
 desktop_start_tray() {
     trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
         --SetDockType true --transparent false >"$desktop_work/trayer.log" 2>&1 &
