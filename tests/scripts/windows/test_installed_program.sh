@@ -254,10 +254,17 @@ xdotool key --window "$win" alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 15 || desktop_fail "the --start program did not end after Exit"
 
 # --- uninstall, silently -----------------------------------------------------
+# Start at Login left on: the uninstaller takes the login entry away with
+# the program it would start.
+"$WINE_LOADER" reg add "$run_key" /v "Kolt Ruduzo" /t REG_SZ /f \
+    /d '"C:\Program Files\Kolt Ruduzo\koltpinger.exe" --start' >/dev/null 2>&1 ||
+    desktop_fail "could not put a login entry in the Run key"
+run_value | grep -q koltpinger || desktop_fail "the login entry was not written"
 # The uninstaller copies itself away and lets the copy do the work, so wait
 # for the folder to go.
 "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\uninstall.exe' /S || desktop_fail "the uninstaller failed"
 desktop_wait_for '[[ ! -e "$program_dir" ]]' 30 || desktop_fail "the program folder is still there"
 [[ ! -e "$shortcut" ]] || desktop_fail "the Start-menu shortcut is still there"
 "$WINE_LOADER" reg query "$uninstall_key" >/dev/null 2>&1 && desktop_fail "still listed under the installed programs"
+run_value | grep -q koltpinger && desktop_fail "the login entry outlived the program"
 echo "PASS: installed, ran a whole session and uninstalled under wine; screenshots in $shots"
