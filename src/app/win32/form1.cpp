@@ -167,6 +167,25 @@ void Form1::Show() {
     SetFocus(controls_.Get("ctlPinged"));
 }
 
+void Form1::RememberFocus() {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+}
+
+void Form1::RestoreFocus() {
+    // The control that had the focus when the window lost it, unless it
+    // has been hidden or disabled since (Start during a run); else the
+    // first control of the tab order, as at load. A window that holds the
+    // focus itself hands no key to a control: the access keys would go
+    // nowhere.
+    HWND target = lastFocus_;
+    if (target == nullptr || !IsWindow(target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
+        target = controls_.Get("ctlPinged");
+        if (!IsWindowVisible(target) || !IsWindowEnabled(target)) target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    }
+    if (target != nullptr) SetFocus(target);
+}
+
 SIZE Form1::OuterSizePx() const {
     const int dpi = controls_.dpi();
     const layout::TwipsSize extent = layout::ControlsExtent(kMainWindowLayout);
@@ -302,6 +321,9 @@ void Form1::FormActivate() {
 void Form1::ShowMain() {
     if (!Alive()) return;
     ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+    // Shown while already active (it owned the tray popup), the window gets
+    // no new activation to hand the focus on.
+    if (GetActiveWindow() == hwnd_) RestoreFocus();
 }
 
 void Form1::HideToTray() {
@@ -567,10 +589,21 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             OnTimer(wParam);
             return 0;
         case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                RememberFocus();
+                break;
+            }
             // A hidden window is made active only to own the tray popup; that
             // is no return of the window and must not take the icon away.
-            if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(hwnd) && !ctx_.state.unloading) FormActivate();
+            if (IsWindowVisible(hwnd) && !ctx_.state.unloading) FormActivate();
+            if (Alive() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+                RestoreFocus();
+                return 0;
+            }
             break;
+        case WM_SETFOCUS:
+            if (IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) RestoreFocus();
+            return 0;
         case WM_SIZE:
             Form_Resize(wParam);
             break;

@@ -86,6 +86,7 @@ public:
     // For tests and screenshots.
     std::string MessageText() const { return lines_.Joined(); }
     Rgb StatusColour() const { return statusColour_; }
+    const BuiltWindow& controls() const { return controls_; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -103,6 +104,9 @@ private:
     SIZE OuterSizePx() const;
     RECT ScreenRect() const;
     void RefreshMessageBox();
+    // The keyboard focus leaves with the activation and comes back with it.
+    void RememberFocus();
+    void RestoreFocus();
     void ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
                        const std::function<std::unique_ptr<SecondaryWindow>(HWND)>& make, bool modal);
     HMENU BuildMenuBar();
@@ -130,6 +134,7 @@ private:
     std::optional<Rgb> messageBackground_;
     HBRUSH messageBrush_ = nullptr;
     bool goingToTray_ = false;
+    HWND lastFocus_ = nullptr;
     std::unique_ptr<SecondaryWindow> status_;
     std::unique_ptr<SecondaryWindow> about_;
     // Closed windows whose objects may still be on the stack below us.
