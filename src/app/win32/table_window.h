@@ -18,6 +18,8 @@ public:
 
     HWND hwnd() const override { return hwnd_; }
     void Close() override;
+    // The window's controls by name, for tests.
+    const BuiltWindow& controls() const { return controls_; }
 
 protected:
     TableWindow() = default;
