@@ -20,6 +20,7 @@
 #include "app/base/context.h"
 #include "app/base/twips.h"
 #include "app/main_window_layout.h"
+#include "app/tray_status.h"
 #include "app/win32/event_pump.h"
 #include "app/win32/form1.h"
 #include "app/win32/win32_text.h"
@@ -265,6 +266,22 @@ TEST_F(MainWindow, ReturningWindowGivesTheFocusToAControl) {
     SetForegroundWindow(form->hwnd());
     Settle();
     EXPECT_NE(form->controls().ControlOf(GetFocus()), nullptr) << "the focus is on no control";
+}
+
+TEST_F(MainWindow, IconPutBackForTheLostNoticeShowsTheLastPingNotTheCheck) {
+    // A run whose check found the connection gone: the tray showed the
+    // check, then the window came back and took the icon away.
+    Main().state.lastPing = PingRecord{1'000'000'000, "127.0.0.9", "", true};
+    form->HideToTray();
+    form->ShowTrayStatus(CurrentTrayStatus(Context{Main().state, *form, Main().svc}, true));
+    ASSERT_EQ(form->ShownTrayState(), TrayState::Checking);
+    form->RemoveTrayIcon();
+    form->ShowMain();
+    Settle();
+    form->ShowDesktopNotice("Connection lost", "The connection check reached no web site.");
+    EXPECT_EQ(form->ShownTrayState(), TrayState::Answered);
+    form->RemoveTrayIcon();
+    Main().state.lastPing.reset();
 }
 
 class AboutBox : public ::testing::Test {

@@ -349,6 +349,7 @@ void Form1::RemoveTrayIcon() {
 
 void Form1::ShowTrayStatus(const TrayStatus& status) {
     if (!tray_) return;
+    trayState_ = status.state;
     const HICON icon = trayIcons_[static_cast<std::size_t>(status.state)];
     tray_->SetIcon(icon != nullptr ? icon : iconSmall_);
     tray_->SetTip(Widen(TrayTooltip(status, kTrayTooltipChars)));
@@ -364,6 +365,9 @@ void Form1::ShowDesktopNotice(const std::string& summary, const std::string& bod
     // away with the window's return. Put it back for the balloon's life
     // only: changing the order in the run loop would change every front end.
     if (!tray_->shown()) {
+        // It shows the state the run ended in (its last ping), not the
+        // check that found the connection gone.
+        ShowTrayStatus(CurrentTrayStatus(ctx_, false));
         if (!tray_->Add()) return;  // no notification area: the window says it all
         noticeIconOnly_ = true;
     }

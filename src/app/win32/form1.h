@@ -87,6 +87,8 @@ public:
     std::string MessageText() const { return lines_.Joined(); }
     Rgb StatusColour() const { return statusColour_; }
     const BuiltWindow& controls() const { return controls_; }
+    TrayState ShownTrayState() const { return trayState_; }
+    bool TrayIconShown() const { return tray_ && tray_->shown(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -126,6 +128,7 @@ private:
     // The icon was added only to carry a desktop notice while the window is
     // out; it goes when the balloon does.
     bool noticeIconOnly_ = false;
+    TrayState trayState_ = TrayState::Pinging;
     std::unique_ptr<StartAtLogin> startAtLogin_;
     MessageLines lines_;
     bool messageBoxStale_ = false;
