@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "about/win32/frm_about.h"
 #include "app/base/clock.h"
 #include "app/base/context.h"
+#include "app/base/readable_text.h"
 #include "app/base/twips.h"
 #include "app/main_window_layout.h"
 #include "app/tray_status.h"
@@ -282,6 +284,29 @@ TEST_F(MainWindow, IconPutBackForTheLostNoticeShowsTheLastPingNotTheCheck) {
     EXPECT_EQ(form->ShownTrayState(), TrayState::Answered);
     form->RemoveTrayIcon();
     Main().state.lastPing.reset();
+}
+
+// Last of the main window's own tests: the check box stays locked.
+TEST_F(MainWindow, LockedLogEventsStaysReadableOnEveryStatusColour) {
+    HWND box = Control("ctlLoggingYN");
+    form->LockLoggingChecked();
+    ASSERT_FALSE(IsWindowEnabled(box));
+    RECT area{};
+    GetClientRect(box, &area);
+    for (const Rgb colour : {colours::idle, colours::checking, colours::running, colours::ending}) {
+        form->SetStatusColour(colour);
+        // The caption's ink: what stands out most from the background,
+        // right of the check mark's box.
+        const std::vector<std::uint32_t> pixels = Grab(box, area);
+        double best = 1;
+        for (int y = 0; y < area.bottom; ++y) {
+            for (int x = area.right / 4; x < area.right; ++x) {
+                const std::uint32_t p = pixels[static_cast<std::size_t>(y) * area.right + x];
+                best = std::max(best, Contrast(Rgb{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)}, colour));
+            }
+        }
+        EXPECT_GE(best, 4.5) << "on " << colour.r << "," << colour.g << "," << colour.b;
+    }
 }
 
 class AboutBox : public ::testing::Test {

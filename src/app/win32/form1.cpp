@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/base/failure_text.h"
+#include "app/base/readable_text.h"
 #include "app/lifecycle.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
@@ -16,6 +17,7 @@
 #include "app/win32/message_box.h"
 #include "app/win32/resource_ids.h"
 #include "app/win32/single_instance.h"
+#include "app/win32/status_check_box.h"
 #include "app/win32/win32_text.h"
 #include "remarks/system_menu.h"
 #include "remarks/win32/system_menu_win32.h"
@@ -92,6 +94,7 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks)
     popup_ = BuildPopup();
     controls_.Build(hwnd_, kMainWindowLayout, kFirstControlId);
     SendMessageW(controls_.Get("ctlPinged"), EM_SETLIMITTEXT, 0, 0);  // beyond the 32 K default
+    DrawOnStatusColour(controls_.Get("ctlLoggingYN"), [this] { return statusColour_; });
     SendMessageW(controls_.Get("ctlHumanName"), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(Widen(kDefaultName).c_str()));
     tray_ = std::make_unique<TrayIcon>(hwnd_, kTrayMessage, iconSmall_, Widen(kTrayTip));
@@ -646,7 +649,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const layout::Control* entry = controls_.ControlOf(control);
             if (entry != nullptr && entry->statusColoured && statusBrush_ != nullptr) {
                 SetBkColor(dc, ToColorRef(statusColour_));
-                SetTextColor(dc, RGB(0, 0, 0));
+                SetTextColor(dc, ToColorRef(TextOn(statusColour_)));
                 return reinterpret_cast<LRESULT>(statusBrush_);
             }
             break;
