@@ -39,7 +39,7 @@ std::vector<std::string> Arguments() {
 
 // A program with windows has no console of its own: write to whatever
 // started it (a console, a pipe, a file), or show a box when nothing did.
-void Say(const std::string& text, bool isError) {
+void Say(const std::string& text, bool isError, const std::string& boxText = {}) {
     HANDLE out = GetStdHandle(isError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
         out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -49,7 +49,7 @@ void Say(const std::string& text, bool isError) {
         WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
         return;
     }
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(kolt::kAppTitle).c_str(),
+    MessageBoxW(nullptr, Widen(boxText.empty() ? text : boxText).c_str(), Widen(kolt::kAppTitle).c_str(),
                 MB_OK | (isError ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
 }
 
@@ -70,7 +70,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     kolt::CommandLine commandLine = std::get<kolt::CommandLine>(parsed);
     commandLine.options.resumeMinuteSeconds = kolt::TestMinuteSeconds();
     if (commandLine.showHelp) {
-        Say(kolt::UsageText(), false);
+        Say(kolt::UsageText(), false, kolt::UsageText(kolt::UsageLayout::MessageBox));
         return 0;
     }
 
