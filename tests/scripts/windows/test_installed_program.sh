@@ -108,16 +108,22 @@ p=$(pixel $bg_x $bg_y)
 import -window root "$shots/windows-main-window.png"
 
 # --- Start: the tray, the popup, the status window, the end of the run -------
-# Tick "Log Events?" (1800, 2820 twips: 120, 188 px into the client area).
-# The client area starts below the menu bar, found from the message box's
-# lower edge (2655 twips, 177 px): the last row above the yellow strip.
+# A click into the message box, whose client area starts below the menu
+# bar, found from the box's lower edge (2655 twips, 177 px): the last row
+# above the yellow strip.
 edge=$(import -window root -crop "1x$wh+$((wx + 100))+$wy" -depth 8 txt:- |
     awk -F'[,:]' '/^[0-9]/ && !/#FFFF00/ {row=$2} END{print row}')
 client_top=$((wy + edge + 1 - 177))
-xdotool mousemove $((wx + 120 + 7)) $((client_top + 188 + 8)) click 1
+# Then by keyboard, in the tab order from the message box: Tab, Tab, Tab reach the check box (past Start and EXIT), Space ticks it;
+# Tab, Tab, Tab go on through the name box and the message box to Start,
+# which Space presses. A box that kept Tab would leave the run unstarted.
+xdotool mousemove $((wx + 200)) $((client_top + 60)) click 1
 sleep 0.3
 xdotool windowactivate --sync "$win" || true
-xdotool key --window "$win" alt+s
+for key in Tab Tab Tab space Tab Tab Tab space; do
+    xdotool key "$key"
+    sleep 0.2
+done
 desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 20 ||
     desktop_fail "the window did not go to the tray"
 
@@ -207,6 +213,23 @@ xdotool key a
 about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About opened no About box"
 sleep 1
 import -window root "$shots/windows-about-box.png"
+# OK has the focus; Tab, Tab reach the disclaimer, where Enter still
+# presses OK.
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key Tab
+sleep 0.2
+xdotool key Tab
+sleep 0.2
+xdotool key Return
+desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&1' 5 ||
+    desktop_fail "Enter in the disclaimer did not close the About box"
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+h
+sleep 0.5
+xdotool key a
+about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About did not open the About box again"
+sleep 0.5
 xdotool windowactivate --sync "$about" 2>/dev/null || true
 xdotool key Escape
 desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&1' 5 ||
