@@ -172,25 +172,83 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
     return result;
 }
 
-std::string UsageText() {
-    return "Usage: koltpinger [OPTION]...\n"
-           "\n"
-           "Kolt Ruduzo keeps an idle internet connection from being dropped: after\n"
-           "Start it pings a random internet address every one to seven seconds,\n"
-           "comments on every answer, and checks over HTTP now and then that the\n"
-           "connection is still there.\n"
-           "\n"
-           "Options (all off by default):\n"
-           "  --web-host HOST[:PORT]  check the connection by opening http://HOST[:PORT]\n"
-           "                          instead of the built-in list of web sites;\n"
-           "                          may be given more than once\n"
-           "  --targets CIDR          draw the addresses to ping from this IPv4 range,\n"
-           "                          for example 127.0.0.0/8, instead of from the\n"
-           "                          whole internet\n"
-           "  --start                 press Start as soon as the window has loaded\n"
-           "  -h, --help              show this text and exit\n"
-           "      --version           show the program's name and version and exit\n";
+namespace {
+
+// The one text of --help, laid out two ways below.
+constexpr std::string_view kUsageLine = "Usage: koltpinger [OPTION]...";
+constexpr std::string_view kAbout =
+    "Kolt Ruduzo keeps an idle internet connection from being dropped: after Start it pings a random "
+    "internet address every one to seven seconds, comments on every answer, and checks over HTTP now and "
+    "then that the connection is still there.";
+constexpr std::string_view kOptionsHeading = "Options (all off by default):";
+struct OptionHelp {
+    std::string_view names;
+    std::string_view text;
+};
+constexpr OptionHelp kOptionHelp[] = {
+    {"--web-host HOST[:PORT]",
+     "check the connection by opening http://HOST[:PORT] instead of the built-in list of web sites; may be "
+     "given more than once"},
+    {"--targets CIDR",
+     "draw the addresses to ping from this IPv4 range, for example 127.0.0.0/8, instead of from the whole "
+     "internet"},
+    {"--start", "press Start as soon as the window has loaded"},
+    {"-h, --help", "show this text and exit"},
+    {"--version", "show the program's name and version and exit"},
+};
+
+// Console layout: 80 columns, the descriptions in a column of their own.
+constexpr std::size_t kConsoleWidth = 80;
+constexpr std::size_t kTextColumn = 26;
+
+// The words of `text` in lines of at most `width` characters (a longer
+// word stands alone), each line after `indent` and ending in a newline.
+std::string Wrapped(std::string_view text, std::size_t width, std::string_view firstIndent,
+                    std::string_view indent) {
+    std::string out;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += std::string(out.empty() ? firstIndent : indent) + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+    }
+    if (!line.empty()) out += std::string(out.empty() ? firstIndent : indent) + line + "\n";
+    return out;
 }
+
+std::string ConsoleUsage() {
+    std::string out = std::string(kUsageLine) + "\n\n" + Wrapped(kAbout, 72, "", "") + "\n" +
+                      std::string(kOptionsHeading) + "\n";
+    for (const OptionHelp& option : kOptionHelp) {
+        std::string names = "  " + std::string(option.names);
+        names.resize(kTextColumn, ' ');
+        out += Wrapped(option.text, kConsoleWidth - kTextColumn, names, std::string(kTextColumn, ' '));
+    }
+    return out;
+}
+
+// A message box wraps its lines itself, in a proportional font: every
+// paragraph is one line, each option's name above its description.
+std::string BoxUsage() {
+    std::string out = std::string(kUsageLine) + "\n\n" + std::string(kAbout) + "\n\n" +
+                      std::string(kOptionsHeading) + "\n";
+    for (const OptionHelp& option : kOptionHelp) {
+        out += "\n" + std::string(option.names) + "\n" + std::string(option.text) + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string UsageText(UsageLayout layout) { return layout == UsageLayout::MessageBox ? BoxUsage() : ConsoleUsage(); }
 
 std::string VersionText() {
     return std::string(kProgramName) + " (Kolt Ruduzo) " + kProgramVersion + "\n";

@@ -48,8 +48,12 @@ struct ToolkitOptions {
 std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
                                                         const ToolkitOptions& toolkit = {});
 
-// What --help prints: what the program does and both options.
-std::string UsageText();
+// What --help prints: what the program does and its options. For a
+// console: wrapped at 80 columns with the descriptions in a column; for a
+// message box (a program started without a console): one line per
+// paragraph, for the box to wrap, each option's name above its text.
+enum class UsageLayout { Console, MessageBox };
+std::string UsageText(UsageLayout layout = UsageLayout::Console);
 
 // What --version prints: the program's name and version, one line.
 std::string VersionText();

@@ -14,6 +14,7 @@ StatusWindowPlan PlanStatusWindow(int rows) {
         plan.height = kEmptyHeight;
         plan.lblStarted = kEmptyLabel;
         plan.btnExit = kEmptyButton;
+        plan.inside = {plan.width - kDesignedFrameWidth, plan.height - kDesignedFrameHeight};
         return plan;
     }
     const StatusLayout sizes = StatusLayoutFor(rows);
@@ -24,6 +25,7 @@ StatusWindowPlan PlanStatusWindow(int rows) {
     plan.grid = {kGridLeft, designed("ctlGrid").top, kGridWidth, sizes.gridHeight};
     plan.btnExit = designed("btnExit");
     plan.btnExit.top = sizes.exitButtonTop;
+    plan.inside = {plan.width, plan.height - kDesignedFrameHeight};
     return plan;
 }
 

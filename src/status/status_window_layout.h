@@ -53,11 +53,30 @@ inline constexpr layout::Window kStatusWindowLayout{
     .controls = frm_status::kControls,
 };
 
+// The load step sizes the window from outside, title and frame included,
+// as the designer's system drew them: the design's button sits 800 twips
+// above the window's lower edge, 75 twips above the client area's. Every
+// front end takes the inside from that same allowance, not from its own
+// frame, so the inside is the same on every system and every window
+// manager, and the gap under BACK is the design's.
+inline constexpr int kDesignedFrameWidth = 90;  // a 3-pixel border each side
+inline constexpr int kDesignedFrameHeight = [] {
+    for (const layout::Control& c : frm_status::kControls) {
+        if (c.name == "btnExit") return c.rect.top + 800 - kStatusWindowLayout.height;
+    }
+    return 0;
+}();
+static_assert(kDesignedFrameHeight == 350);
+
 // Where the window's parts go for n rows (n <= 0: the empty layout).
 struct StatusWindowPlan {
     bool empty = false;
-    int width = 0;   // client area, twips
+    // The window as the load step sets it: the height (and in the empty
+    // layout the width) with title and frame; the width of a window with
+    // rows is the designed client width, which the load step leaves alone.
+    int width = 0;   // twips
     int height = 0;
+    layout::TwipsSize inside;  // the client area every front end gives it
     layout::TwipsRect lblStarted;
     layout::TwipsRect ctlStarted;
     layout::TwipsRect grid;  // the data rows and the hairline below them

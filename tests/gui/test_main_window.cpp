@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "app/base/qt/app_resources.h"
+#include "app/base/readable_text.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/qt/form1.h"
 #include "app/resume.h"
@@ -155,6 +156,28 @@ private slots:
         // The buttons keep their own colour.
         const QImage button = w.child<QPushButton>("&Start")->grab().toImage();
         QVERIFY(button.pixelColor(button.width() / 2, button.height() / 2) != yellow);
+    }
+
+    void disabledLogEventsStaysReadableOnEveryStatusColour() {
+        Window w;
+        w.form->LockLoggingChecked();
+        QCheckBox* box = w.child<QCheckBox>("Log Events?");
+        QVERIFY(!box->isEnabled());
+        for (const Rgb colour : {colours::idle, colours::checking, colours::running, colours::ending}) {
+            w.form->SetStatusColour(colour);
+            // The caption's ink: what stands out most from the background,
+            // right of the check mark's box.
+            const QImage drawn = box->grab().toImage();
+            double best = 1;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = drawn.width() / 4; x < drawn.width(); ++x) {
+                    const QColor p = drawn.pixelColor(x, y);
+                    best = std::max(best, Contrast(Rgb{p.red(), p.green(), p.blue()}, colour));
+                }
+            }
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("contrast %1 on %2,%3,%4")
+                                                 .arg(best).arg(colour.r).arg(colour.g).arg(colour.b)));
+        }
     }
 
     void menusAndTrayPopupCarryTheirItems() {

@@ -45,6 +45,8 @@ private slots:
     void startTimeIsTheGeneralDateWithYearAndSeconds_data();
     void startTimeIsTheGeneralDateWithYearAndSeconds();
     void backClosesAndDropsTheWindow();
+    void insideSizeIsThePlansForAnyFrame_data();
+    void insideSizeIsThePlansForAnyFrame();
     void modalWindowClosedFromOutsideEndsItsLoop();
 };
 
@@ -96,8 +98,8 @@ void StatusWindowTest::gridShowsKindsBiggestFirst() {
     QCOMPARE(grid->item(2, 0)->background().color(), Colour(0, 0, 0));
     QCOMPARE(grid->rowHeight(2), 1);
 
-    // The outer height is the layout's, the frame included.
-    QCOMPARE(window->frameGeometry().height(), TwipsToPixels(1900));
+    // 1900 twips high with the designed title and frame: 1550 inside.
+    QCOMPARE(window->height(), TwipsToPixels(1550));
     QCOMPARE(grid->x(), TwipsToPixels(215));
     QCOMPARE(grid->width(), TwipsToPixels(4400));
     QVERIFY2(!grid->verticalScrollBar()->isVisible(), "two rows and the hairline fit without scrolling");
@@ -117,6 +119,33 @@ void StatusWindowTest::gridShowsKindsBiggestFirst() {
     QCOMPARE(state.resultTally[0].count, std::max(answeredCount, nobodyCount));
 }
 
+void StatusWindowTest::insideSizeIsThePlansForAnyFrame_data() {
+    // The same figures as the Windows program's test: both take the inside
+    // from the shared plan, never from their own frame.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("0 rows") << 0 << 2710 << 1150;
+    QTest::newRow("2 rows") << 2 << 4770 << 1550;
+    QTest::newRow("8 rows") << 8 << 4770 << 3050;
+}
+
+void StatusWindowTest::insideSizeIsThePlansForAnyFrame() {
+    QFETCH(int, rows);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    std::vector<std::pair<std::string, std::int32_t>> kinds;
+    for (int i = 0; i < rows; ++i) kinds.push_back({"kind " + std::to_string(i), i + 1});
+    AppState state = TallyOf(kinds);
+    QPointer<FrmStatus> window = new FrmStatus(state);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(TwipsToPixels(width), TwipsToPixels(height)));
+    auto* back = window->findChild<QPushButton*>("btnExit");
+    QVERIFY(window->rect().contains(back->geometry()));
+    window->close();
+}
+
 void StatusWindowTest::emptyTallyShowsOnlyNoPingsYet() {
     AppState state = TallyOf({});
     state.startTime = 1'000'000'000;
@@ -125,7 +154,8 @@ void StatusWindowTest::emptyTallyShowsOnlyNoPingsYet() {
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     QCOMPARE(window->windowTitle(), QString("Ruduzo Status"));
-    QCOMPARE(window->frameGeometry().size(), QSize(TwipsToPixels(2800), TwipsToPixels(1500)));
+    // 2800 x 1500 twips with the designed title and frame.
+    QCOMPARE(window->size(), QSize(TwipsToPixels(2710), TwipsToPixels(1150)));
     auto* label = window->findChild<QLabel*>("lblStarted");
     QCOMPARE(label->text(), QString("No Pings Yet"));
     QVERIFY(label->isVisible());

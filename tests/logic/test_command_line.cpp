@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "app/command_line.h"
 
@@ -152,6 +153,42 @@ TEST(CommandLineUsage, NamesTheOptionsAndWhatTheProgramDoes) {
     for (const char* part :
          {"--web-host HOST[:PORT]", "--targets CIDR", "--start", "--help", "--version", "off by default", "ping"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+// The words in order, whatever the spacing and line breaks.
+std::string Words(const std::string& text) {
+    std::string words;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!words.empty() && words.back() != ' ') words += ' ';
+        } else {
+            words += c;
+        }
+    }
+    return words;
+}
+
+TEST(CommandLineUsage, ConsoleAndMessageBoxSayTheSameLaidOutForEach) {
+    const std::string console = UsageText(UsageLayout::Console);
+    const std::string box = UsageText(UsageLayout::MessageBox);
+    EXPECT_EQ(UsageText(), console);
+    EXPECT_EQ(Words(box), Words(console));
+    // The console's lines fit 80 columns and its descriptions one column.
+    std::istringstream lines(console);
+    std::size_t wrapped = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.rfind(std::string(26, ' '), 0) == 0) ++wrapped;
+    }
+    EXPECT_GT(wrapped, 0u) << "no description goes on to a second line";
+    // In the box every paragraph is one line for the box to wrap, and each
+    // option's name stands on a line of its own above its whole text.
+    EXPECT_EQ(box.find("  "), std::string::npos) << "column padding in the box";
+    for (const char* option : {"--web-host HOST[:PORT]\ncheck the connection by opening http://HOST[:PORT] "
+                                     "instead of the built-in list of web sites; may be given more than once\n",
+                                     "\n-h, --help\nshow this text and exit\n"}) {
+        EXPECT_NE(box.find(option), std::string::npos) << option;
+    }
 }
 
 TEST(CommandLineVersion, IsOneLineWithTheProgramsNameAndVersion) {

@@ -246,6 +246,11 @@ TEST(StatusWindowPlan, KeepsEverythingInsideAndApartForEveryRowCount) {
             EXPECT_LE(r.right(), plan.width) << rows;
             EXPECT_LE(r.bottom(), plan.height) << rows;
         }
+        // Inside: the designed client width, and the height less the
+        // designed title and frame; BACK keeps the designed 75 twips below it.
+        EXPECT_EQ(plan.inside.width, 4770) << rows;
+        EXPECT_EQ(plan.inside.height, 250 * rows + 1400 - 350) << rows;
+        EXPECT_EQ(plan.inside.height - plan.btnExit.bottom(), 75) << rows;
         // The hairline pixel under the rows still clears the button.
         EXPECT_LT(plan.grid.bottom() + kTwipsPerPixel, plan.btnExit.top) << rows;
         EXPECT_FALSE(Overlap(plan.ctlStarted, plan.grid));
@@ -264,6 +269,10 @@ TEST(StatusWindowPlan, NothingCountedShrinksToTheWordsAndTheButton) {
         EXPECT_EQ(plan.btnExit.top, 720);
         EXPECT_EQ(plan.btnExit.width, 1440);
         EXPECT_LE(plan.btnExit.bottom(), plan.height);
+        EXPECT_EQ(plan.inside.width, 2800 - 90);
+        EXPECT_EQ(plan.inside.height, 1500 - 350);
+        EXPECT_LE(plan.btnExit.bottom(), plan.inside.height);
+        EXPECT_LE(plan.lblStarted.right(), plan.inside.width);
         EXPECT_FALSE(Overlap(plan.lblStarted, plan.btnExit));
     }
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/base/readable_text.h"
 #include "app/base/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/base/qt/app_resources.h"
@@ -224,6 +225,16 @@ void Form1::SetStatusColour(Rgb colour) {
     SetBackground(centralWidget(), c);
     SetBackground(ctlLoggingYN_, c);
     SetBackground(lblHumanName_, c);
+    // Their text reads on every status colour; the style's disabled grey
+    // would not on yellow or navy.
+    for (QWidget* w : {static_cast<QWidget*>(ctlLoggingYN_), static_cast<QWidget*>(lblHumanName_)}) {
+        QPalette p = w->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::WindowText, ToQColor(TextOn(colour)));
+        }
+        p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(DisabledTextOn(colour)));
+        w->setPalette(p);
+    }
 }
 
 void Form1::SetMessageText(const std::string& text) { ctlPinged_->SetText(text); }

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/base/failure_text.h"
+#include "app/base/readable_text.h"
 #include "app/lifecycle.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
@@ -17,6 +18,7 @@
 #include "app/base/win32/resource_ids.h"
 #include "app/win32/single_instance.h"
 #include "app/base/win32/win32_text.h"
+#include "app/win32/status_check_box.h"
 #include "remarks/system_menu.h"
 #include "remarks/win32/system_menu_win32.h"
 
@@ -89,6 +91,7 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks)
     popup_ = BuildPopup();
     controls_.Build(hwnd_, kMainWindowLayout, kFirstControlId);
     SendMessageW(controls_.Get("ctlPinged"), EM_SETLIMITTEXT, 0, 0);  // beyond the 32 K default
+    DrawOnStatusColour(controls_.Get("ctlLoggingYN"), [this] { return statusColour_; });
     SendMessageW(controls_.Get("ctlHumanName"), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(Widen(kDefaultName).c_str()));
     tray_ = std::make_unique<TrayIcon>(hwnd_, kTrayMessage, iconSmall_, Widen(kTrayTip));
@@ -162,6 +165,25 @@ void Form1::Show() {
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
     SetFocus(controls_.Get("ctlPinged"));
+}
+
+void Form1::RememberFocus() {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(hwnd_, focus)) lastFocus_ = focus;
+}
+
+void Form1::RestoreFocus() {
+    // The control that had the focus when the window lost it, unless it
+    // has been hidden or disabled since (Start during a run); else the
+    // first control of the tab order, as at load. A window that holds the
+    // focus itself hands no key to a control: the access keys would go
+    // nowhere.
+    HWND target = lastFocus_;
+    if (target == nullptr || !IsWindow(target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
+        target = controls_.Get("ctlPinged");
+        if (!IsWindowVisible(target) || !IsWindowEnabled(target)) target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    }
+    if (target != nullptr) SetFocus(target);
 }
 
 SIZE Form1::OuterSizePx() const {
@@ -304,6 +326,9 @@ void Form1::FormActivate() {
 void Form1::ShowMain() {
     if (!Alive()) return;
     ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+    // Shown while already active (it owned the tray popup), the window gets
+    // no new activation to hand the focus on.
+    if (GetActiveWindow() == hwnd_) RestoreFocus();
 }
 
 void Form1::HideToTray() {
@@ -329,6 +354,7 @@ void Form1::RemoveTrayIcon() {
 
 void Form1::ShowTrayStatus(const TrayStatus& status) {
     if (!tray_) return;
+    trayState_ = status.state;
     const HICON icon = trayIcons_[static_cast<std::size_t>(status.state)];
     tray_->SetIcon(icon != nullptr ? icon : iconSmall_);
     tray_->SetTip(Widen(TrayTooltip(status, kTrayTooltipChars)));
@@ -344,6 +370,9 @@ void Form1::ShowDesktopNotice(const std::string& summary, const std::string& bod
     // away with the window's return. Put it back for the balloon's life
     // only: changing the order in the run loop would change every front end.
     if (!tray_->shown()) {
+        // It shows the state the run ended in (its last ping), not the
+        // check that found the connection gone.
+        ShowTrayStatus(CurrentTrayStatus(ctx_, false));
         if (!tray_->Add()) return;  // no notification area: the window says it all
         noticeIconOnly_ = true;
     }
@@ -558,10 +587,21 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             OnTimer(wParam);
             return 0;
         case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                RememberFocus();
+                break;
+            }
             // A hidden window is made active only to own the tray popup; that
             // is no return of the window and must not take the icon away.
-            if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(hwnd) && !ctx_.state.unloading) FormActivate();
+            if (IsWindowVisible(hwnd) && !ctx_.state.unloading) FormActivate();
+            if (Alive() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+                RestoreFocus();
+                return 0;
+            }
             break;
+        case WM_SETFOCUS:
+            if (IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) RestoreFocus();
+            return 0;
         case WM_SIZE:
             Form_Resize(wParam);
             break;
@@ -600,7 +640,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const layout::Control* entry = controls_.ControlOf(control);
             if (entry != nullptr && entry->statusColoured && statusBrush_ != nullptr) {
                 SetBkColor(dc, ToColorRef(statusColour_));
-                SetTextColor(dc, RGB(0, 0, 0));
+                SetTextColor(dc, ToColorRef(TextOn(statusColour_)));
                 return reinterpret_cast<LRESULT>(statusBrush_);
             }
             break;

@@ -85,6 +85,9 @@ public:
     // For tests and screenshots.
     std::string MessageText() const { return lines_.Joined(); }
     Rgb StatusColour() const { return statusColour_; }
+    const BuiltWindow& controls() const { return controls_; }
+    TrayState ShownTrayState() const { return trayState_; }
+    bool TrayIconShown() const { return tray_ && tray_->shown(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -102,6 +105,9 @@ private:
     SIZE OuterSizePx() const;
     RECT ScreenRect() const;
     void RefreshMessageBox();
+    // The keyboard focus leaves with the activation and comes back with it.
+    void RememberFocus();
+    void RestoreFocus();
     void ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
                        const std::function<std::unique_ptr<SecondaryWindow>(HWND)>& make, bool modal);
     HMENU BuildMenuBar();
@@ -121,6 +127,7 @@ private:
     // The icon was added only to carry a desktop notice while the window is
     // out; it goes when the balloon does.
     bool noticeIconOnly_ = false;
+    TrayState trayState_ = TrayState::Pinging;
     std::unique_ptr<StartAtLogin> startAtLogin_;
     MessageLines lines_;
     bool messageBoxStale_ = false;
@@ -129,6 +136,7 @@ private:
     std::optional<Rgb> messageBackground_;
     HBRUSH messageBrush_ = nullptr;
     bool goingToTray_ = false;
+    HWND lastFocus_ = nullptr;
     std::unique_ptr<SecondaryWindow> status_;
     std::unique_ptr<SecondaryWindow> about_;
     // Closed windows whose objects may still be on the stack below us.

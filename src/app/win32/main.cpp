@@ -41,7 +41,7 @@ std::vector<std::string> Arguments() {
 
 // A program with windows has no console of its own: write to whatever
 // started it (a console, a pipe, a file), or show a box when nothing did.
-void Say(const std::string& text, bool isError) {
+void Say(const std::string& text, bool isError, const std::string& boxText = {}) {
     HANDLE out = GetStdHandle(isError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
         out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -51,7 +51,7 @@ void Say(const std::string& text, bool isError) {
         WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
         return;
     }
-    MessageBoxW(nullptr, Widen(text).c_str(), Widen(kolt::kAppTitle).c_str(),
+    MessageBoxW(nullptr, Widen(boxText.empty() ? text : boxText).c_str(), Widen(kolt::kAppTitle).c_str(),
                 MB_OK | (isError ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
 }
 
@@ -66,7 +66,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Our options are answered before any window exists.
     const kolt::StartupAnswer answer = kolt::AnswerCommandLine(Arguments());
     if (answer.exitCode) {
-        if (!answer.out.empty()) Say(answer.out, false);
+        // Without a console the help is laid out for a message box.
+        if (!answer.out.empty())
+            Say(answer.out, false,
+                answer.commandLine.showHelp ? kolt::UsageText(kolt::UsageLayout::MessageBox) : std::string());
         if (!answer.err.empty()) Say(answer.err, true);
         return *answer.exitCode;
     }

@@ -10,21 +10,12 @@
 
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
-#include "app/base/qt/outer_size.h"
 #include "status/qt/status_grid.h"
 #include "status/grid_ops.h"
 #include "status/status_tally.h"
 #include "status/status_window_layout.h"
 
 namespace kolt {
-
-namespace {
-
-// Below the last control the window keeps the gap the grid leaves above
-// its button.
-constexpr int kBottomMarginTwips = 105;
-
-}  // namespace
 
 QString GeneralDateFormat(const QLocale& locale) {
     // The locale's own short date and time, with the year written in full and
@@ -65,10 +56,8 @@ FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     ApplyControl(btnExit_, ControlNamed(table, "btnExit"));
     ApplyTabOrder(this, table);
     ctlStarted_->setReadOnly(true);
-    // Designed inside width, and the outer height the load step chooses.
-    outerTwips_ = QSize(0, table.height);
-    insideWidthTwips_ = table.width;
-    new OuterSizeKeeper(this, [this] { ApplySize(); });
+    // The designed client area until the load step sizes the window.
+    insideTwips_ = QSize(table.width, table.height);
     ApplySize();
 
     connect(btnExit_, &QPushButton::clicked, this, &QDialog::close);
@@ -98,24 +87,25 @@ void FrmStatus::FormLoad(AppState& state) {
     // Exactly the rows and the closing hairline below them: a pixel less
     // would call up the scroll bar, one more shows white under the line.
     grid.FitHeightToRows();
-    outerTwips_.setHeight(plan.height);
+    insideTwips_ = QSize(plan.inside.width, plan.inside.height);
     PlaceTwips(btnExit_, plan.btnExit);
     ApplySize();
 }
 
 void FrmStatus::ApplySize() {
-    int right = 0;
-    int bottom = 0;
+    // The inside the shared plan gives, whatever this window manager's
+    // frame: the same as on every other system. It never cuts a control
+    // (the plan keeps them all inside), but should a font ever make one
+    // reach further, the window grows to it.
+    int right = TwipsToPixels(insideTwips_.width());
+    int bottom = TwipsToPixels(insideTwips_.height());
     for (const QWidget* w : {static_cast<QWidget*>(lblStarted_), static_cast<QWidget*>(ctlStarted_),
                              static_cast<QWidget*>(ctlGrid_->widget()), static_cast<QWidget*>(btnExit_)}) {
         if (w->isHidden() && w != btnExit_) continue;
         right = std::max(right, w->geometry().right() + 1);
         bottom = std::max(bottom, w->geometry().bottom() + 1);
     }
-    const QSize content(std::max(right, TwipsToPixels(insideWidthTwips_)),
-                        bottom + TwipsToPixels(kBottomMarginTwips));
-    const QSize outer(TwipsToPixels(outerTwips_.width()), TwipsToPixels(outerTwips_.height()));
-    const QSize inside = InsideSizeFor(*this, outer, content);
+    const QSize inside(right, bottom);
     if (minimumSize() != inside || maximumSize() != inside) setFixedSize(inside);
 }
 
@@ -135,8 +125,7 @@ void FrmStatus::ShowEmptyLayout(const StatusWindowPlan& plan) {
     btnExit_->hide();
     PlaceTwips(btnExit_, plan.btnExit);
 
-    outerTwips_ = QSize(plan.width, plan.height);
-    insideWidthTwips_ = 0;
+    insideTwips_ = QSize(plan.inside.width, plan.inside.height);
 
     lblStarted_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblStarted_->show();

@@ -38,16 +38,14 @@ public:
 private:
     void FormLoad(AppState& state);
     void ShowEmptyLayout(const StatusWindowPlan& plan);
-    // The outer size the layout asks for, grown where the window manager's
-    // frame leaves too little room inside for the controls.
+    // The client area the shared plan asks for.
     void ApplySize();
 
     QLabel* lblStarted_;
     QLineEdit* ctlStarted_;
     StatusGrid* ctlGrid_;
     QPushButton* btnExit_;
-    QSize outerTwips_;          // a width of 0: the inside width decides
-    int insideWidthTwips_ = 0;  // the inside width the design gives, if any
+    QSize insideTwips_;
 };
 
 }  // namespace kolt

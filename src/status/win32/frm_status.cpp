@@ -69,7 +69,7 @@ void FrmStatus::FormLoad(AppState& state) {
         grid.height += PixelsToTwipsAt(1, controls_.dpi()) + 1;
         controls_.Place("ctlGrid", grid);
     }
-    SetClientSize(plan.width, plan.height);
+    SetClientSize(plan.inside.width, plan.inside.height);
 }
 
 void FrmStatus::OnCommand(int id, int notification) {

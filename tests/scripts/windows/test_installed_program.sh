@@ -117,16 +117,22 @@ p=$(pixel $bg_x $bg_y)
 import -window root "$shots/windows-main-window.png"
 
 # --- Start: the tray, the popup, the status window, the end of the run -------
-# Tick "Log Events?" (1800, 2820 twips: 120, 188 px into the client area).
-# The client area starts below the menu bar, found from the message box's
-# lower edge (2655 twips, 177 px): the last row above the yellow strip.
+# A click into the message box, whose client area starts below the menu
+# bar, found from the box's lower edge (2655 twips, 177 px): the last row
+# above the yellow strip.
 edge=$(import -window root -crop "1x$wh+$((wx + 100))+$wy" -depth 8 txt:- |
     awk -F'[,:]' '/^[0-9]/ && !/#FFFF00/ {row=$2} END{print row}')
 client_top=$((wy + edge + 1 - 177))
-xdotool mousemove $((wx + 120 + 7)) $((client_top + 188 + 8)) click 1
+# Then by keyboard, in the tab order from the message box: Tab, Tab, Tab reach the check box (past Start and EXIT), Space ticks it;
+# Tab, Tab, Tab go on through the name box and the message box to Start,
+# which Space presses. A box that kept Tab would leave the run unstarted.
+xdotool mousemove $((wx + 200)) $((client_top + 60)) click 1
 sleep 0.3
 xdotool windowactivate --sync "$win" || true
-xdotool key --window "$win" alt+s
+for key in Tab Tab Tab space Tab Tab Tab space; do
+    xdotool key "$key"
+    sleep 0.2
+done
 desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 20 ||
     desktop_fail "the window did not go to the tray"
 
@@ -216,6 +222,23 @@ xdotool key a
 about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About opened no About box"
 sleep 1
 import -window root "$shots/windows-about-box.png"
+# OK has the focus; Tab, Tab reach the disclaimer, where Enter still
+# presses OK.
+xdotool windowactivate --sync "$about" 2>/dev/null || true
+xdotool key Tab
+sleep 0.2
+xdotool key Tab
+sleep 0.2
+xdotool key Return
+desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&1' 5 ||
+    desktop_fail "Enter in the disclaimer did not close the About box"
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+h
+sleep 0.5
+xdotool key a
+about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About did not open the About box again"
+sleep 0.5
 xdotool windowactivate --sync "$about" 2>/dev/null || true
 xdotool key Escape
 desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&1' 5 ||
@@ -369,10 +392,17 @@ xdotool key --window "$win" alt+x
 ends_soon "idle Exit"
 
 # --- uninstall, silently -----------------------------------------------------
+# Start at Login left on: the uninstaller takes the login entry away with
+# the program it would start.
+"$WINE_LOADER" reg add "$run_key" /v "Kolt Ruduzo" /t REG_SZ /f \
+    /d '"C:\Program Files\Kolt Ruduzo\koltpinger.exe" --start' >/dev/null 2>&1 ||
+    desktop_fail "could not put a login entry in the Run key"
+run_value | grep -q koltpinger || desktop_fail "the login entry was not written"
 # The uninstaller copies itself away and lets the copy do the work, so wait
 # for the folder to go.
 "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\uninstall.exe' /S || desktop_fail "the uninstaller failed"
 desktop_wait_for '[[ ! -e "$program_dir" ]]' 30 || desktop_fail "the program folder is still there"
 [[ ! -e "$shortcut" ]] || desktop_fail "the Start-menu shortcut is still there"
 "$WINE_LOADER" reg query "$uninstall_key" >/dev/null 2>&1 && desktop_fail "still listed under the installed programs"
+run_value | grep -q koltpinger && desktop_fail "the login entry outlived the program"
 echo "PASS: installed, ran a whole session and uninstalled under wine; screenshots in $shots"

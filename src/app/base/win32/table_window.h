@@ -22,6 +22,8 @@ public:
     HWND hwnd() const override { return hwnd_; }
     void Close() override;
     void SetOnClose(std::function<void()> onClose) override { onClose_ = std::move(onClose); }
+    // The window's controls by name, for tests.
+    const BuiltWindow& controls() const { return controls_; }
 
 protected:
     TableWindow() = default;

@@ -78,6 +78,7 @@ struct Win32EventLoop::State {
     std::map<std::uint64_t, Timer> timers;
     std::map<std::uint64_t, Watch> watches;
     bool quit = false;
+    bool quitMessageSeen = false;  // the program is ending: no Run goes on
 
     std::mutex postedMutex;
     std::deque<Callback> posted;
@@ -251,12 +252,15 @@ void Win32EventLoop::Quit() {
 
 void Win32EventLoop::Run(const std::function<void()>& betweenEvents) {
     State& s = *state_;
+    if (s.quitMessageSeen) return;
+    s.quit = false;
     std::vector<HANDLE> handles;
     while (!s.quit) {
         MSG msg;
         for (int n = 0; n < kMessagesPerTurn && !s.quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
             if (msg.message == WM_QUIT) {
                 s.quit = true;
+                s.quitMessageSeen = true;
                 break;
             }
             Handle(msg);

@@ -36,7 +36,9 @@ public:
     void Post(Callback fn) override;
 
     // Handles messages, timers, watches and posted work until the quit
-    // message comes or Quit is called. `betweenEvents` runs whenever the
+    // message comes or Quit is called. Once the quit message has come it
+    // returns at once; after a Quit it can run again (tests drive windows
+    // in turns). `betweenEvents` runs whenever the
     // loop is about to sleep, with none of the program's handlers on the
     // stack.
     void Run(const std::function<void()>& betweenEvents = {});

@@ -93,6 +93,24 @@ std::wstring InstalledFace(const std::wstring& face) {
     return face;
 }
 
+// A many-line edit asks the dialog keys for Tab and Enter for itself; in
+// our read-only boxes they would trap the keyboard: Tab goes on to the next
+// control and Enter to the window's default button. The arrows and the
+// selection keys stay the box's, for reading and copying.
+LRESULT CALLBACK ReadOnlyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_GETDLGCODE) {
+        const LRESULT code = DefSubclassProc(hwnd, msg, wParam, lParam);
+        return code & ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &ReadOnlyBoxProc, 1);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// Room for the part of a caption's last letter that reaches past its
+// advance (an "m" in a small font, an italic): it is kept inside the box on
+// the side the text runs towards.
+int OverhangPx(int dpi) { return MulDiv(2, dpi, kBaseDpi); }
+
 }  // namespace
 
 int DpiOf(HWND window) {
@@ -184,6 +202,9 @@ void BuiltWindow::Build(HWND parent, const layout::Window& table, int firstId) {
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(e->id)), instance, nullptr);
         ApplyFont(*e);
         FitCaption(*e);
+        if (e->entry->kind == layout::Kind::MessageBox && e->hwnd != nullptr) {
+            SetWindowSubclass(e->hwnd, &ReadOnlyBoxProc, 1, 0);
+        }
         if (!e->entry->tooltip.empty() && e->hwnd != nullptr) {
             if (tooltip_ == nullptr) {
                 tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
@@ -246,9 +267,10 @@ void BuiltWindow::FitCaption(Entry& e) {
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(e.hwnd, dc);
-    // Whole twips that cover every pixel of the text, and two pixels more
-    // for the overhang of the last letter.
-    const long long pixels = measured.right - measured.left + 2;
+    // Whole twips that cover every pixel of the text and its overhang; text
+    // anchored right or centred keeps that room at both ends (DrawLink).
+    const int sides = e.entry->align == layout::Align::Left ? 1 : 2;
+    const long long pixels = measured.right - measured.left + sides * OverhangPx(dpi_);
     const int textTwips = static_cast<int>((pixels * kTwipsPerInch + dpi_ - 1) / dpi_);
     e.place = layout::GrowToFit(e.designed, e.entry->align, textTwips);
     const RECT r = ToPixels(e.place, dpi_);
@@ -263,6 +285,9 @@ void DrawLink(const DRAWITEMSTRUCT& item, HFONT font, COLORREF colour, layout::A
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, colour);
     RECT area = item.rcItem;
+    // Text anchored right or centred ends where the box does: keep its
+    // last letter's overhang inside, as left-anchored text has it.
+    if (align != layout::Align::Left) area.right -= OverhangPx(DpiOf(item.hwndItem));
     UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP;
     format |= align == layout::Align::Right ? DT_RIGHT : align == layout::Align::Centre ? DT_CENTER : DT_LEFT;
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area, format);

@@ -1,0 +1,69 @@
+#!/bin/bash
+# Alt+X right after a run has ended ends the Windows program, ten times in
+# a row: the window that comes back from the tray gives the keyboard focus
+# to a control at once. Each round starts the program with --start against
+# loopback targets and a loopback web server; five answers end the run.
+# Under wine on a virtual desktop with jwm, in a network namespace with
+# nothing but loopback.
+#
+#   test_alt_x_after_run.sh PROGRAM_EXE [ROUNDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/desktop.sh"
+desktop_isolate_network "$0" "$@"
+source "$here/wine.sh"
+
+exe=$(realpath "${1:?usage: $0 PROGRAM_EXE [ROUNDS]}")
+rounds=${2:-10}
+desktop_require Xvfb jwm xdotool
+have_wine || { echo "SKIP: wine is not installed"; exit 77; }
+
+cleanup() {
+    wine_stop
+    desktop_cleanup
+}
+trap cleanup EXIT
+
+desktop_start_x
+cat >"$desktop_work/jwmrc" <<'JWM'
+<?xml version="1.0"?>
+<JWM>
+    <Desktops width="1" height="1"/>
+    <WindowStyle><Font>Sans-9</Font></WindowStyle>
+    <FocusModel>click</FocusModel>
+    <Tray x="-1" y="0" height="28" width="160" autohide="off"><Dock/></Tray>
+</JWM>
+JWM
+jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
+desktop_pids+=($!)
+sleep 0.5
+wine_prefix "$desktop_work/wine"
+"$WINE_SERVER" -p
+port=$(desktop_start_web)
+
+# wine's tray icon: a small window of its explorer, docked in jwm's tray;
+# there while a run is under way.
+tray_icon_shown() {
+    local id WIDTH HEIGHT X Y SCREEN WINDOW
+    for id in $(xdotool search --onlyvisible --class 'explorer' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        ((WIDTH <= 48 && HEIGHT <= 48 && Y < 40)) && return 0
+    done
+    return 1
+}
+
+for round in $(seq "$rounds"); do
+    "$WINE_LOADER" "$exe" --start --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 \
+        >>"$desktop_work/program.log" 2>&1 &
+    program_pid=$!
+    desktop_wait_for tray_icon_shown 60 || desktop_fail "round $round: --start put no icon in the tray"
+    desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 10 ||
+        desktop_fail "round $round: --start left the window out"
+    win=$(desktop_wait_window "^Orvenna's Ruduzo" 90) || desktop_fail "round $round: the run did not end"
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool key --window "$win" alt+x
+    desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 ||
+        desktop_fail "round $round: Alt+X right after the run did not end the program"
+    echo "round $round: ended by Alt+X"
+done
+echo "PASS: Alt+X ended the program right after the run in $rounds rounds of $rounds"

@@ -1,0 +1,408 @@
+// The Windows program's own windows, opened for real under wine on a
+// virtual screen (run_window_tests.sh, once per screen density): the order
+// Tab visits, where Enter and the focus go, that no caption is cut, and the
+// status window's inside size. Keys are posted to the focused control and
+// go through the program's own message pump, as typed ones do.
+#include "app/base/win32/windows_api.h"
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "about/about_box_layout.h"
+#include "about/win32/frm_about.h"
+#include "app/base/clock.h"
+#include "app/base/context.h"
+#include "app/base/readable_text.h"
+#include "app/base/twips.h"
+#include "app/main_window_layout.h"
+#include "app/tray_status.h"
+#include "app/base/win32/win32_event_loop.h"
+#include "app/win32/form1.h"
+#include "app/base/win32/win32_text.h"
+#include "fakes.h"
+#include "status/status_window_layout.h"
+#include "status/win32/frm_status.h"
+
+namespace kolt::win32 {
+namespace {
+
+using test::FakeProbe;
+using test::FakeRandom;
+using test::FakeWeb;
+using test::MemoryLog;
+using test::TempDir;
+
+// The program's own event loop: keys and timers go through it as in the program.
+Win32EventLoop& Loop() {
+    static Win32EventLoop* loop = new Win32EventLoop;  // lives until the process ends
+    return *loop;
+}
+
+// Runs the program's loop for about `ms`.
+void PumpFor(std::int64_t ms) {
+    const PendingPtr stop = Loop().After(ms, [] { Loop().Quit(); });
+    Loop().Run();
+}
+
+// Lets the windows handle what is queued and what the system sends back.
+void Settle() { PumpFor(100); }
+
+void Press(UINT key, bool alt = false) {
+    HWND target = GetFocus() != nullptr ? GetFocus() : GetActiveWindow();
+    ASSERT_NE(target, nullptr) << "no window takes the key";
+    // Bit 29: Alt is held; the system key messages carry it.
+    const LPARAM flags = 1 | (alt ? (1 << 29) : 0);
+    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, flags);
+    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, flags | (1u << 30) | (1u << 31));
+    Settle();
+}
+
+std::string NameOfFocus(const BuiltWindow& controls) {
+    const layout::Control* c = controls.ControlOf(GetFocus());
+    return c != nullptr ? std::string(c->name) : "(no control)";
+}
+
+// The controls Tab stops at, in the table's order: labels hand it on.
+std::vector<std::string> TabStops(const layout::Window& table) {
+    std::vector<std::string> names;
+    for (const layout::Control* c : layout::TabOrder(table)) {
+        if (c->kind != layout::Kind::Label) names.emplace_back(c->name);
+    }
+    return names;
+}
+
+std::wstring TextOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// What the control shows on screen, as 0x00RRGGBB per pixel, row by row.
+std::vector<std::uint32_t> Grab(HWND control, const RECT& box) {
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    HDC screen = GetDC(control);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), box.right, -box.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, box.right, box.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(box.right) * box.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(control, screen);
+    for (auto& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// A cut caption leaves its ink in the box's outermost column on the side
+// its text runs towards (both sides for text that is centred or anchored
+// right): the letter goes on past it. The background is the colour of the
+// box's top-left pixel. Only what lies inside the window and outside every
+// other control (a label may lie over a picture or touch a box) counts.
+void ExpectNoInkAtTheSides(const BuiltWindow& controls, HWND control, RECT box, layout::Align align,
+                           const std::string& where) {
+    const HWND parent = GetParent(control);
+    RECT client{};
+    GetClientRect(parent, &client);
+    std::vector<RECT> others;
+    for (const layout::Control& c : controls.table().controls) {
+        HWND other = controls.Get(c.name);
+        if (other == control || other == nullptr || !IsWindowVisible(other)) continue;
+        RECT r{};
+        GetWindowRect(other, &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        others.push_back(r);
+    }
+    const auto counts = [&](int x, int y) {
+        POINT at{x, y};
+        MapWindowPoints(control, parent, &at, 1);
+        if (!PtInRect(&client, at)) return false;
+        for (const RECT& r : others) {
+            if (PtInRect(&r, at)) return false;
+        }
+        return true;
+    };
+    const std::vector<std::uint32_t> pixels = Grab(control, box);
+    const std::uint32_t background = pixels[0];
+    const int last = box.right - 1;
+    for (int y = 0; y < box.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * box.right;
+        const bool leftInk = align != layout::Align::Left && counts(0, y) && pixels[row] != background;
+        const bool rightInk = counts(last, y) && pixels[row + last] != background;
+        EXPECT_FALSE(leftInk) << where << ": ink in the left column, row " << y;
+        EXPECT_FALSE(rightInk) << where << ": ink in the right column, row " << y;
+        if (leftInk || rightInk) return;
+    }
+}
+
+// Every label, link and check box of the window shows its whole caption:
+// its text, measured in its own font, fits the box it has on screen.
+void ExpectCaptionsWhole(const BuiltWindow& controls, const char* window) {
+    int measured = 0;
+    for (const layout::Control& c : controls.table().controls) {
+        if (c.kind != layout::Kind::Label && c.kind != layout::Kind::Link && c.kind != layout::Kind::CheckBox)
+            continue;
+        HWND hwnd = controls.Get(c.name);
+        if (hwnd == nullptr || !IsWindowVisible(hwnd)) continue;
+        const std::wstring text = TextOf(hwnd);
+        if (text.empty()) continue;
+        RECT box{};
+        GetClientRect(hwnd, &box);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+        HDC dc = GetDC(hwnd);
+        HGDIOBJ old = SelectObject(dc, font);
+        const std::string where = std::string(window) + "." + std::string(c.name) + " \"" + Narrow(text) +
+                                  "\" at " + std::to_string(controls.dpi()) + " dpi";
+        if (c.kind == layout::Kind::CheckBox) {
+            // The box and the gap before its text, as the button lays them out.
+            SIZE ideal{};
+            ASSERT_TRUE(SendMessageW(hwnd, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) << where;
+            EXPECT_LE(ideal.cx, box.right) << where;
+        } else if (text.find(L'\n') == std::wstring::npos) {
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            EXPECT_LE(extent.cx, box.right) << where << ": text " << extent.cx << " px, box " << box.right;
+            EXPECT_LE(extent.cy, box.bottom) << where << ": text " << extent.cy << " px high, box " << box.bottom;
+        } else {
+            // Lines as the label breaks them.
+            RECT needed{0, 0, box.right, 0};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                      DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+            EXPECT_LE(needed.right, box.right) << where;
+            EXPECT_LE(needed.bottom, box.bottom) << where << ": text " << needed.bottom << " px high";
+        }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd, dc);
+        // A check box's left column is its box's frame.
+        if (c.kind != layout::Kind::CheckBox) ExpectNoInkAtTheSides(controls, hwnd, box, c.align, where);
+        ++measured;
+    }
+    EXPECT_GT(measured, 0) << window;
+}
+
+// The density the script set up, when it says so.
+void ExpectDensity(int dpi) {
+    if (const char* wanted = std::getenv("KOLT_TEST_DPI")) EXPECT_EQ(dpi, std::atoi(wanted));
+}
+
+AppState TallyOf(int kinds) {
+    AppState state;
+    for (auto& slot : state.resultTally) slot = TallySlot{-1, "XXX", 0};
+    for (int i = 0; i < kinds; ++i) {
+        state.resultTally[static_cast<std::size_t>(i)] =
+            TallySlot{-1, i == 0 ? "A real live computer!" : "No one at that IP " + std::to_string(i), i + 1};
+        state.tallyTotal += i + 1;
+    }
+    state.tallyKinds = kinds;
+    state.startTime = 1'000'000'000;
+    return state;
+}
+
+// The main window over stand-ins for the network; a real clock, as Exit
+// waits a real second. One window for all its tests: the main window's
+// end ends the program's message loop for good, so it closes only in the
+// last test of all.
+struct MainWindowParts {
+    TempDir dir;
+    AppState state;
+    SystemClock clock;
+    FakeRandom random;
+    test::FakeClock fakeClock;  // the stand-ins answer through a loop of their own; no run is made here
+    test::FakeLoop fakeLoop{fakeClock};
+    FakeProbe probe{fakeLoop};
+    FakeWeb web{fakeLoop};
+    MemoryLog log;
+    Services svc{Loop(), clock, random, probe, web, log, dir.File("koltpinger.ini"), dir.File("KoltPinger.log"),
+                 platform::DateTimeSeparators{}, RunOptions{}};
+    Form1 form{state, svc, Form1Hooks{}};
+};
+
+MainWindowParts& Main() {
+    static MainWindowParts* parts = [] {
+        auto* made = new MainWindowParts;  // lives until the process ends
+        made->form.Form_Load();
+        made->form.Show();
+        return made;
+    }();
+    return *parts;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    Form1* form = nullptr;
+
+    void SetUp() override {
+        form = &Main().form;
+        ASSERT_TRUE(IsWindow(form->hwnd()));
+        SetForegroundWindow(form->hwnd());
+        SetFocus(Control("ctlPinged"));
+        Settle();
+        ExpectDensity(form->controls().dpi());
+    }
+    HWND Control(const char* name) const { return form->controls().Get(name); }
+};
+
+TEST_F(MainWindow, TabVisitsEveryControlInTheTablesOrderAndComesRound) {
+    const std::vector<std::string> stops = TabStops(kMainWindowLayout);
+    ASSERT_EQ(stops.size(), 5u);  // the message box, Start, EXIT, the check box, the name box
+    EXPECT_EQ(NameOfFocus(form->controls()), stops[0]);
+    for (std::size_t i = 1; i <= stops.size(); ++i) {
+        Press(VK_TAB);
+        EXPECT_EQ(NameOfFocus(form->controls()), stops[i % stops.size()]) << "after Tab " << i;
+    }
+}
+
+TEST_F(MainWindow, CaptionsShowWhole) { ExpectCaptionsWhole(form->controls(), "Form1"); }
+
+TEST_F(MainWindow, ReturningWindowGivesTheFocusToAControl) {
+    // As a run does: Start has the focus and is disabled, the window goes
+    // to the tray, and at the end it comes back and Start is enabled.
+    SetFocus(Control("btnStart"));
+    form->SetStartEnabled(false);
+    form->HideToTray();
+    Settle();
+    form->RemoveTrayIcon();
+    form->ShowMain();
+    form->FormActivate();
+    form->SetStartEnabled(true);
+    SetForegroundWindow(form->hwnd());
+    Settle();
+    EXPECT_NE(form->controls().ControlOf(GetFocus()), nullptr) << "the focus is on no control";
+}
+
+TEST_F(MainWindow, IconPutBackForTheLostNoticeShowsTheLastPingNotTheCheck) {
+    // A run whose check found the connection gone: the tray showed the
+    // check, then the window came back and took the icon away.
+    Main().state.lastPing = PingRecord{1'000'000'000, "127.0.0.9", "", true};
+    form->HideToTray();
+    form->ShowTrayStatus(CurrentTrayStatus(Context{Main().state, *form, Main().svc}, true));
+    ASSERT_EQ(form->ShownTrayState(), TrayState::Checking);
+    form->RemoveTrayIcon();
+    form->ShowMain();
+    Settle();
+    form->ShowDesktopNotice("Connection lost", "The connection check reached no web site.");
+    EXPECT_EQ(form->ShownTrayState(), TrayState::Answered);
+    form->RemoveTrayIcon();
+    Main().state.lastPing.reset();
+}
+
+// Last of the main window's own tests: the check box stays locked.
+TEST_F(MainWindow, LockedLogEventsStaysReadableOnEveryStatusColour) {
+    HWND box = Control("ctlLoggingYN");
+    form->LockLoggingChecked();
+    ASSERT_FALSE(IsWindowEnabled(box));
+    RECT area{};
+    GetClientRect(box, &area);
+    for (const Rgb colour : {colours::idle, colours::checking, colours::running, colours::ending}) {
+        form->SetStatusColour(colour);
+        // The caption's ink: what stands out most from the background,
+        // right of the check mark's box.
+        const std::vector<std::uint32_t> pixels = Grab(box, area);
+        double best = 1;
+        for (int y = 0; y < area.bottom; ++y) {
+            for (int x = area.right / 4; x < area.right; ++x) {
+                const std::uint32_t p = pixels[static_cast<std::size_t>(y) * area.right + x];
+                best = std::max(best, Contrast(Rgb{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)}, colour));
+            }
+        }
+        EXPECT_GE(best, 4.5) << "on " << colour.r << "," << colour.g << "," << colour.b;
+    }
+}
+
+class AboutBox : public ::testing::Test {
+protected:
+    FakeRandom random;
+    std::unique_ptr<FrmAbout> about;
+
+    void SetUp() override {
+        about = std::make_unique<FrmAbout>(nullptr, AboutActions{}, random, nullptr);
+        ASSERT_TRUE(about->IsOpen());
+        ShowWindow(about->hwnd(), SW_SHOW);
+        SetForegroundWindow(about->hwnd());
+        SetFocus(about->controls().Get("cmdOK"));
+        Settle();
+        ExpectDensity(about->controls().dpi());
+    }
+};
+
+TEST_F(AboutBox, TabVisitsEveryControlInTheTablesOrderAndComesRound) {
+    const std::vector<std::string> stops = TabStops(kAboutBoxLayout);
+    ASSERT_EQ(stops.size(), 3u);  // OK, System Info..., the disclaimer
+    EXPECT_EQ(NameOfFocus(about->controls()), stops[0]);
+    for (std::size_t i = 1; i <= stops.size(); ++i) {
+        Press(VK_TAB);
+        EXPECT_EQ(NameOfFocus(about->controls()), stops[i % stops.size()]) << "after Tab " << i;
+    }
+}
+
+TEST_F(AboutBox, EnterInTheDisclaimerClosesTheBox) {
+    SetFocus(about->controls().Get("lblDisclaimer"));
+    Settle();
+    ASSERT_EQ(NameOfFocus(about->controls()), "lblDisclaimer");
+    Press(VK_RETURN);
+    EXPECT_FALSE(about->IsOpen());
+}
+
+TEST_F(AboutBox, CaptionsShowWhole) { ExpectCaptionsWhole(about->controls(), "frmAbout"); }
+
+// The same figures as the Linux program's test: both take the inside from
+// the shared plan.
+TEST(StatusWindow, InsideSizeIsThePlansAndCaptionsShowWhole) {
+    struct Case {
+        int rows;
+        int insideWidthTwips;
+        int insideHeightTwips;
+    };
+    for (const Case c : {Case{0, 2710, 1150}, Case{2, 4770, 1550}, Case{8, 4770, 3050}}) {
+        AppState state = TallyOf(c.rows);
+        FrmStatus status(nullptr, state, nullptr);
+        ASSERT_TRUE(status.IsOpen());
+        ShowWindow(status.hwnd(), SW_SHOW);
+        Settle();
+        const int dpi = status.controls().dpi();
+        ExpectDensity(dpi);
+        RECT client{};
+        GetClientRect(status.hwnd(), &client);
+        EXPECT_EQ(client.right, TwipsToPixelsAt(c.insideWidthTwips, dpi)) << c.rows << " rows at " << dpi;
+        EXPECT_EQ(client.bottom, TwipsToPixelsAt(c.insideHeightTwips, dpi)) << c.rows << " rows at " << dpi;
+        ExpectCaptionsWhole(status.controls(), "frmStatus");
+    }
+}
+
+// Last of all: Exit ends the program's message loop for good.
+class MainWindowExit : public MainWindow {};
+
+TEST_F(MainWindowExit, AltXRightAfterTheWindowReturnsEndsTheProgram) {
+    form->HideToTray();
+    Settle();
+    form->RemoveTrayIcon();
+    form->ShowMain();
+    form->FormActivate();
+    SetForegroundWindow(form->hwnd());
+    Settle();
+    Press('X', true);
+    for (int i = 0; i < 200 && IsWindow(form->hwnd()); ++i) PumpFor(20);
+    EXPECT_FALSE(IsWindow(form->hwnd())) << "Alt+X did not end the program";
+}
+
+}  // namespace
+}  // namespace kolt::win32
+
+int main(int argc, char** argv) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
