@@ -106,6 +106,47 @@ std::vector<std::uint32_t> Grab(HWND control, const RECT& box) {
     return pixels;
 }
 
+// The text drawn alone, unclipped, black on white, as pixels.
+std::vector<std::uint32_t> DrawnAlone(HDC reference, const std::wstring& text, SIZE extent) {
+    const int width = extent.cx + 2 * extent.cy + 8;
+    const int height = extent.cy + 2;
+    HDC dc = CreateCompatibleDC(reference);
+    SelectObject(dc, GetCurrentObject(reference, OBJ_FONT));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutW(dc, extent.cy, 0, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(first, first + static_cast<std::size_t>(width) * height);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    for (auto& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// From the first column with ink to the last, the background being the
+// top-left pixel's colour; underlines included.
+int InkSpan(const std::vector<std::uint32_t>& pixels, int width) {
+    const std::uint32_t background = pixels[0];
+    int first = width;
+    int last = -1;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i] == background) continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        first = std::min(first, x);
+        last = std::max(last, x);
+    }
+    return last >= first ? last - first + 1 : 0;
+}
+
 // A cut caption leaves its ink in the box's outermost column on the side
 // its text runs towards (both sides for text that is centred or anchored
 // right): the letter goes on past it. The background is the colour of the
@@ -174,6 +215,10 @@ void ExpectCaptionsWhole(const BuiltWindow& controls, const char* window) {
             SIZE extent{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             EXPECT_LE(extent.cx, box.right) << where << ": text " << extent.cx << " px, box " << box.right;
+            // What the box shows is as wide as the text drawn whole.
+            const int whole = InkSpan(DrawnAlone(dc, text, extent), extent.cx + 2 * extent.cy + 8);
+            const int shown = InkSpan(Grab(hwnd, box), box.right);
+            EXPECT_GE(shown, whole) << where << ": " << shown << " px of its " << whole << " px shown";
             EXPECT_LE(extent.cy, box.bottom) << where << ": text " << extent.cy << " px high, box " << box.bottom;
         } else {
             // Lines as the label breaks them.

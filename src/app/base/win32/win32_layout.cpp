@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "app/base/twips.h"
@@ -110,6 +111,46 @@ LRESULT CALLBACK ReadOnlyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 // advance (an "m" in a small font, an italic): it is kept inside the box on
 // the side the text runs towards.
 int OverhangPx(int dpi) { return MulDiv(2, dpi, kBaseDpi); }
+
+// How far the drawn letters reach past the width the font reports for the
+// text: some font engines draw a line a few pixels wider than they measure
+// it. Found by drawing it once, unclipped, and looking.
+int InkBeyondExtent(HDC reference, HFONT font, const std::wstring& text) {
+    if (text.empty()) return 0;
+    HDC dc = CreateCompatibleDC(reference);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    const int width = extent.cx + 2 * extent.cy + 8;
+    const int height = extent.cy + 2;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int beyond = 0;
+    if (bitmap != nullptr) {
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        RECT all{0, 0, width, height};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        int right = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = width - 1; x > right; --x) {
+                if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF) right = x;
+            }
+        }
+        beyond = std::max(0, right + 1 - static_cast<int>(extent.cx));
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+    }
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    return beyond;
+}
 
 }  // namespace
 
@@ -265,6 +306,7 @@ void BuiltWindow::FitCaption(Entry& e) {
     // Measured as the label draws it.
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    measured.right += InkBeyondExtent(dc, FontFor(*e.entry), text);
     SelectObject(dc, old);
     ReleaseDC(e.hwnd, dc);
     // Whole twips that cover every pixel of the text and its overhang; text
@@ -285,10 +327,13 @@ void DrawLink(const DRAWITEMSTRUCT& item, HFONT font, COLORREF colour, layout::A
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, colour);
     RECT area = item.rcItem;
-    // Text anchored right or centred ends where the box does: keep its
-    // last letter's overhang inside, as left-anchored text has it.
-    if (align != layout::Align::Left) area.right -= OverhangPx(DpiOf(item.hwndItem));
-    UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP;
+    // Text anchored right or centred ends where the box does: keep what its
+    // letters draw past their measured width inside, as left-anchored text
+    // has it, and let nothing but the box cut them.
+    if (align != layout::Align::Left) {
+        area.right -= OverhangPx(DpiOf(item.hwndItem)) + InkBeyondExtent(item.hDC, font, text);
+    }
+    UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP | DT_NOCLIP;
     format |= align == layout::Align::Right ? DT_RIGHT : align == layout::Align::Centre ? DT_CENTER : DT_LEFT;
     DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area, format);
     SelectObject(item.hDC, old);
