@@ -330,7 +330,7 @@ TEST_F(MainWindow, ReturningWindowGivesTheFocusToAControl) {
 TEST_F(MainWindow, IconPutBackForTheLostNoticeShowsTheLastPingNotTheCheck) {
     // A run whose check found the connection gone: the tray showed the
     // check, then the window came back and took the icon away.
-    Main().state.lastPing = PingRecord{1'000'000'000, "127.0.0.9", "", true};
+    Main().state.lastPing = PingRecord{1'000'000'000, "127.0.0.9", ipstatus::kSuccess, "", true};
     form->HideToTray();
     form->ShowTrayStatus(CurrentTrayStatus(Context{Main().state, *form, Main().svc}, true));
     ASSERT_EQ(form->ShownTrayState(), TrayState::Checking);
