@@ -13,6 +13,7 @@
 #include "about/qt/frm_about.h"
 #include "app/command_line.h"
 #include "app/base/context.h"
+#include "app/qt/desktop_notifier.h"
 #include "app/qt/form1.h"
 #include "app/qt/qt_options.h"
 #include "app/qt/single_instance.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     kolt::CommandLine commandLine = std::get<kolt::CommandLine>(parsed);
     commandLine.options.resumeMinuteSeconds = kolt::TestMinuteSeconds();
 
+    kolt::StayOffAbsentSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
     QApplication::setDesktopFileName(QStringLiteral("koltpinger"));

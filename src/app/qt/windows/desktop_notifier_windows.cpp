@@ -24,4 +24,6 @@ std::unique_ptr<DesktopNotifier> MakeDesktopNotifier(QSystemTrayIcon* tray) {
     return std::make_unique<BalloonNotifier>(tray);
 }
 
+void StayOffAbsentSessionBus() {}
+
 }  // namespace kolt
