@@ -186,7 +186,11 @@ desktop_tray_icon=""
 desktop_find_tray_icon() {
     local id WIDTH HEIGHT X Y SCREEN WINDOW
     for id in $(xdotool search --onlyvisible --class koltpinger 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
+        # A window can go between the search and this question (a popup
+        # closing): then it is not the icon.
+        WIDTH=0 HEIGHT=0
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        ((WIDTH > 0 && HEIGHT > 0)) || continue
         if ((WIDTH <= 48 && HEIGHT <= 48)); then
             desktop_tray_icon=$id
             return 0
