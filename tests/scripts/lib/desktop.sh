@@ -99,16 +99,11 @@ PY
     cat "$desktop_work/web.port"
 }
 
-# Every wait allows at least this long: a loaded machine can take that
-# long to show a window, and a wait ends as soon as the thing happens, so a
-# long bound costs nothing. How fast things are is for the benchmarks.
-desktop_min_wait=60
-
-# Waits up to $2 seconds (at least desktop_min_wait) for a visible window
-# whose name matches $1; prints its id.
+# Waits up to $2 seconds for a visible window whose name matches $1; prints
+# its id. A wait ends as soon as the window shows, so a long bound costs
+# nothing: give a minute where a loaded machine may be that slow.
 desktop_wait_window() {
     local pattern=$1 limit=${2:-10} id="" _
-    ((limit >= desktop_min_wait)) || limit=$desktop_min_wait
     for _ in $(seq $((limit * 10))); do
         id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
         [[ -n $id ]] && { echo "$id"; return 0; }
@@ -117,11 +112,9 @@ desktop_wait_window() {
     return 1
 }
 
-# Waits up to $2 seconds (at least desktop_min_wait) for the shell command
-# $1 to succeed.
+# Waits up to $2 seconds for the shell command $1 to succeed.
 desktop_wait_for() {
     local condition=$1 limit=${2:-10} _
-    ((limit >= desktop_min_wait)) || limit=$desktop_min_wait
     for _ in $(seq $((limit * 10))); do
         eval "$condition" && return 0
         sleep 0.1
