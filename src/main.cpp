@@ -7,6 +7,7 @@
 
 #include "about/qt/frm_about.h"
 #include "app/base/qt/qt_event_loop.h"
+#include "app/qt/desktop_notifier.h"
 #include "app/qt/form1.h"
 #include "app/qt/qt_options.h"
 #include "app/qt/single_instance.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         return *answer.exitCode;
     }
 
+    kolt::StayOffAbsentSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
     QApplication::setDesktopFileName(QStringLiteral("koltpinger"));

@@ -49,7 +49,9 @@ setpriv --reuid="$user" --regid=nogroup --clear-groups --inh-caps=-all \
     XDG_DATA_HOME="$XDG_DATA_HOME" XDG_CACHE_HOME="$XDG_CACHE_HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
     DISPLAY="$DISPLAY" "$program" --web-host 127.0.0.1:9 --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
 desktop_pids+=($!)
-win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
+# Every wait for a window or a box allows a minute (a loaded machine) and
+# ends as soon as it shows.
+win=$(desktop_wait_window "Orvenna's Ruduzo" 60) || desktop_fail "the main window did not show"
 sleep 0.5
 
 pixel() {
@@ -67,7 +69,7 @@ for start in 1 2; do
     xdotool windowactivate --sync "$win" 2>/dev/null || true
     xdotool key --window "$win" alt+s
     # The notice is a message box of its own, titled with the program's name.
-    notice=$(desktop_wait_window '^Kolt Ruduzo$' 5) || desktop_fail "Start $start showed no notice"
+    notice=$(desktop_wait_window '^Kolt Ruduzo$' 60) || desktop_fail "Start $start showed no notice"
     import -window root "$shots/no-icmp-right-notice-$start.png"
     # It belongs to the main window: window managers keep it above that
     # window and out of the task list.
@@ -78,7 +80,7 @@ for start in 1 2; do
     xdotool windowactivate "$notice" 2>/dev/null || true
     sleep 0.3
     xdotool key Return
-    desktop_wait_for "! xdotool search --onlyvisible --name '^Kolt Ruduzo\$' >/dev/null 2>&1" 5 ||
+    desktop_wait_for "! xdotool search --onlyvisible --name '^Kolt Ruduzo\$' >/dev/null 2>&1" 60 ||
         desktop_fail "the notice of Start $start did not close"
     # The window stayed out (no trip to the tray), idle yellow.
     xdotool search --onlyvisible --name "Orvenna's Ruduzo" >/dev/null || desktop_fail "the window left after Start $start"

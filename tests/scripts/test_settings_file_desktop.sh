@@ -85,7 +85,7 @@ for case in normal unreadable read-fails-part-way fifo dev-zero-link folder over
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" "${env_extra[@]}" "${run_as[@]:-$program}" >"$home/out.log" 2>&1 &
     pid=$!
-    if id=$(desktop_wait_window "Orvenna's Ruduzo" 20); then
+    if id=$(desktop_wait_window "Orvenna's Ruduzo" 60); then
         took=$(printf '%.3f' "$(echo "$(date +%s.%N) - $start" | bc)")
         sleep 0.5
         import -window "$id" "$shots/settings-$case.png" 2>/dev/null || true

@@ -21,4 +21,11 @@ public:
 // `tray` is the program's tray icon, for systems whose notices come from it.
 std::unique_ptr<DesktopNotifier> MakeDesktopNotifier(QSystemTrayIcon* tray);
 
+// Call before the application object exists. Where the session has no
+// message bus, nothing in the process (Qt's own tray and accessibility
+// code included) may start one for the display, to be left running after
+// the program ends; programs it starts inherit the same. Nothing to do
+// where notices need no bus.
+void StayOffAbsentSessionBus();
+
 }  // namespace kolt

@@ -139,16 +139,11 @@ PY
     cat "$desktop_work/web.port"
 }
 
-# Every wait allows at least this long: a loaded machine can take that
-# long to show a window, and a wait ends as soon as the thing happens, so a
-# long bound costs nothing. How fast things are is for the benchmarks.
-desktop_min_wait=60
-
-# Waits up to $2 seconds (at least desktop_min_wait) for a visible window
-# whose name matches $1; prints its id.
+# Waits up to $2 seconds for a visible window whose name matches $1; prints
+# its id. A wait ends as soon as the window shows, so a long bound costs
+# nothing: give a minute where a loaded machine may be that slow.
 desktop_wait_window() {
     local pattern=$1 limit=${2:-10} id="" _
-    ((limit >= desktop_min_wait)) || limit=$desktop_min_wait
     for _ in $(seq $((limit * 10))); do
         id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
         [[ -n $id ]] && { echo "$id"; return 0; }
@@ -157,11 +152,9 @@ desktop_wait_window() {
     return 1
 }
 
-# Waits up to $2 seconds (at least desktop_min_wait) for the shell command
-# $1 to succeed.
+# Waits up to $2 seconds for the shell command $1 to succeed.
 desktop_wait_for() {
     local condition=$1 limit=${2:-10} _
-    ((limit >= desktop_min_wait)) || limit=$desktop_min_wait
     for _ in $(seq $((limit * 10))); do
         eval "$condition" && return 0
         sleep 0.1
@@ -226,7 +219,11 @@ desktop_tray_icon=""
 desktop_find_tray_icon() {
     local id WIDTH HEIGHT X Y SCREEN WINDOW
     for id in $(xdotool search --onlyvisible --class koltpinger 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
+        # A window can go between the search and this question (a popup
+        # closing): then it is not the icon.
+        WIDTH=0 HEIGHT=0
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        ((WIDTH > 0 && HEIGHT > 0)) || continue
         if ((WIDTH <= 48 && HEIGHT <= 48)); then
             desktop_tray_icon=$id
             return 0

@@ -18,12 +18,17 @@ namespace {
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 
+// An address of a kind the D-Bus library does not know: connecting fails at
+// once, and nothing is started.
+constexpr const char* kNoBusAddress = "disabled:";
+
 // A session bus is there when its address is given or the user's runtime
 // folder has one. Otherwise the D-Bus library would start a bus of its own
 // for the X display (autolaunch), with no notification service on it to
 // show anything: a process left running for nothing.
 bool SessionBusExists() {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty()) return address != kNoBusAddress;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
@@ -62,6 +67,12 @@ private:
 
 std::unique_ptr<DesktopNotifier> MakeDesktopNotifier(QSystemTrayIcon* /*tray*/) {
     return std::make_unique<FreedesktopNotifier>();
+}
+
+// Qt asks the session bus for a tray service when the tray icon is made,
+// and for the accessibility bus later: either would have the bus started.
+void StayOffAbsentSessionBus() {
+    if (!SessionBusExists()) qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress);
 }
 
 }  // namespace kolt
