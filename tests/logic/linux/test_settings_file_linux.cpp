@@ -253,7 +253,7 @@ TEST(SettingsFileHostile, AFileTheUserMayNotWriteIsNotReplacedAndThatIsSaidOnce)
         EXPECT_EQ(h.state.humanName, "Bob");
         h.view.name = "Ann";
         h.web.results = {OpenResult::Failed};
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         EXPECT_EQ(h.state.humanName, "Ann");
         EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + h.svc.settingsPath +
                                          "\r\n(you may not write to it)\r\n"),
@@ -262,7 +262,7 @@ TEST(SettingsFileHostile, AFileTheUserMayNotWriteIsNotReplacedAndThatIsSaidOnce)
         // A second refused save is not said again (the box's text is new).
         h.view.name = "Cleo";
         h.web.results = {OpenResult::Failed};
-        btnStart_Click(h.ctx);
+        h.StartAndFinish();
         EXPECT_EQ(h.state.humanName, "Cleo");
         EXPECT_EQ(Count(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
         EXPECT_TRUE(fs::is_symlink(h.svc.settingsPath));
