@@ -18,6 +18,8 @@
 namespace kolt {
 namespace {
 
+using namespace test;
+
 std::vector<std::string> Lines(const std::ostringstream& stream) {
     std::vector<std::string> lines;
     std::istringstream in(stream.str());
