@@ -11,6 +11,7 @@
 #include "app/headless/headless_program.h"
 #include "app/headless/headless_text.h"
 #include "app/headless/headless_view.h"
+#include "app/notices.h"
 #include "fakes.h"
 #include "ping/result_kinds.h"
 #include "status/status_tally.h"
@@ -169,6 +170,18 @@ TEST(HeadlessView, DesktopNoticeIsOneLineOnStandardError) {
     EXPECT_FALSE(view.MainWindowInFront());
     view.ShowDesktopNotice("Connection lost", "No web site.\nThe connection will be checked again at 10:01:00.");
     EXPECT_EQ(err.str(), "Connection lost: No web site. The connection will be checked again at 10:01:00.\n");
+}
+
+TEST(HeadlessView, FileNoticeIsOneLineOnStandardError) {
+    FakeClock clock;
+    FakeLoop loop(clock);
+    std::ostringstream out, err;
+    HeadlessView view(loop, out, err, false, {});
+    view.ShowFileNotice(SettingsNotSavedText("/home/a/koltpinger.ini", "Permission denied"));
+    EXPECT_EQ(err.str(),
+              "The settings file could not be saved: /home/a/koltpinger.ini (Permission denied) "
+              "The name is kept for this run only.\n");
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST(HeadlessTally, IsTheStatusWindowsRowsWithTheStartTime) {

@@ -11,6 +11,7 @@
 
 #include "app/base/event_loop.h"
 #include "app/base/main_view.h"
+#include "app/headless/headless_text.h"
 
 namespace kolt {
 
@@ -61,6 +62,8 @@ public:
     // Nobody looks at a window: every notice is written (standard error).
     bool MainWindowInFront() const override { return false; }
     void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
+    // A trouble with the settings file or the log: standard error too.
+    void ShowFileNotice(const std::string& text) override { WriteError(OneLine(text)); }
 
     // A line of the program's own on standard output (when the next check
     // comes, the tally), after what the box still holds.
