@@ -36,22 +36,21 @@ int ConsoleBuf::sync() {
     DWORD written = 0;
     if (console_) {
         // A console shows UTF-16 as it is; bytes would go through its code page.
-        std::wstring wide = Widen(text);
-        std::wstring crlf;
-        for (const wchar_t c : wide) {
-            if (c == L'\n') crlf += L'\r';
-            crlf += c;
-        }
-        return WriteConsoleW(handle_, crlf.data(), static_cast<DWORD>(crlf.size()), &written, nullptr) ? 0 : -1;
+        const std::wstring wide = Widen(text);
+        return WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) ? 0 : -1;
     }
     return WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ? 0 : -1;
+}
+
+bool AttachParentConsole() {
+    static const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    return attached;
 }
 
 HANDLE StandardHandle(bool error) {
     HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (Usable(handle)) return handle;
-    static const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
-    if (!attached) return nullptr;
+    if (!AttachParentConsole()) return nullptr;
     static const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     return console;

@@ -29,6 +29,11 @@ private:
     std::string pending_;
 };
 
+// Joins the console of the process that started this one, if it has one,
+// so that its Ctrl+C, Ctrl+Break and closing reach this process; a program
+// for the windowed subsystem is given no console of its own. Once only.
+bool AttachParentConsole();
+
 // Standard output (`error` false) or standard error: the handle the
 // process was given, else the console of the process that started it,
 // attached once for both.

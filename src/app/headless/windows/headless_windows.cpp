@@ -48,6 +48,7 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
 }  // namespace
 
 int RunHeadless(const StartupAnswer& answer) {
+    AttachParentConsole();
     ConsoleBuf outBuf(StandardHandle(false));
     ConsoleBuf errBuf(StandardHandle(true));
     std::ostream out(&outBuf);
