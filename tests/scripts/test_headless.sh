@@ -5,7 +5,9 @@
 # library; it writes the message box's lines on standard output; the web
 # server stopped, the run ends with the lost-connection notice on standard
 # error and the time of the next check on standard output; the server back,
-# it resumes by itself. A second copy stands aside with status 1; SIGUSR1
+# it resumes by itself. A headless and a desktop copy (drawn offscreen)
+# exclude each other: a second headless copy stands aside with status 1, a
+# second desktop copy with 0, as it always has; SIGUSR1
 # prints the tally, SIGHUP reads the settings again, SIGTERM ends it with
 # status 0 and the exit line in the log. The back-off's minute is shortened
 # to 1 second through KOLTPINGER_TEST_MINUTE_SECONDS.
@@ -54,6 +56,20 @@ mkdir -p "$XDG_CONFIG_HOME"
 printf '[Ruduzo]\r\nHumanName=Ann\r\n' >"$ini"
 
 "$program" --headless --help | grep -q -- '--headless' || fail "--help does not name --headless"
+
+# A desktop copy of the same user runs (drawn offscreen, no X server): the
+# headless one says why it stands aside and ends with status 1.
+QT_QPA_PLATFORM=offscreen "$program" --web-host 127.0.0.1:9 --targets 127.0.0.0/8 >"$desktop_work/desktop.log" 2>&1 &
+desktop_pid=$!
+desktop_pids+=("$desktop_pid")
+desktop_wait_for '[[ -n $(find "$XDG_RUNTIME_DIR" -type s 2>/dev/null) ]]' 20 || fail "the desktop copy did not start listening"
+second_status=0
+"$program" --headless --targets 127.0.0.0/8 >"$desktop_work/second.out" 2>"$desktop_work/second.err" || second_status=$?
+[[ $second_status -eq 1 ]] || fail "a headless copy beside a desktop one ended with status $second_status, not 1"
+grep -qx "Kolt Ruduzo is already running for this user." "$desktop_work/second.err" ||
+    fail "the headless copy did not say why it stood aside"
+kill "$desktop_pid"
+wait "$desktop_pid" 2>/dev/null || true
 start_web 0
 port=$(cat "$desktop_work/web.port")
 
@@ -81,6 +97,16 @@ second_status=0
     >"$desktop_work/second.out" 2>"$desktop_work/second.err" || second_status=$?
 [[ $second_status -eq 1 ]] || fail "a second copy ended with status $second_status, not 1"
 grep -qx "Kolt Ruduzo is already running for this user." "$desktop_work/second.err" || fail "the second copy did not say why"
+
+# A desktop copy started now stands aside too, and the headless one says so.
+desktop_status=0
+QT_QPA_PLATFORM=offscreen "$program" --targets 127.0.0.0/8 >"$desktop_work/desktop2.out" 2>"$desktop_work/desktop2.err" ||
+    desktop_status=$?
+[[ $desktop_status -eq 0 ]] || fail "a desktop copy beside the headless one ended with status $desktop_status"
+grep -qx "Kolt Ruduzo is already running for this user." "$desktop_work/desktop2.err" ||
+    fail "the desktop copy did not say why it stood aside"
+desktop_wait_for 'grep -q "^Another copy was started and stood aside" "$err"' 10 ||
+    fail "the headless copy did not say that another stood aside"
 
 # SIGUSR1: the tally as the status window shows it.
 kill -USR1 "$pid"
