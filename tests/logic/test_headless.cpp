@@ -36,7 +36,7 @@ bool HasLineStartingWith(const std::vector<std::string>& lines, const std::strin
 
 // What the box is told, step by step, and what standard output holds after
 // each step of the loop (Step: the loop's current step is over).
-enum class Op { Set, Append, Prepend, Step };
+enum class Op { Set, Append, Prepend, Step, Checking, Running };
 struct Call {
     Op op;
     std::string text;
@@ -62,6 +62,8 @@ TEST_P(HeadlessLines, GoOutOneLineEachOldestFirst) {
             case Op::Set: view.SetMessageText(call.text); break;
             case Op::Append: view.AppendMessageText(call.text); break;
             case Op::Prepend: view.PrependMessageLine(call.text); break;
+            case Op::Checking: view.SetStatusColour(colours::checking); break;
+            case Op::Running: view.SetStatusColour(colours::running); break;
             case Op::Step:
                 before = Lines(out);
                 while (loop.Step()) {}
@@ -76,21 +78,31 @@ TEST_P(HeadlessLines, GoOutOneLineEachOldestFirst) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HeadlessLines,
     testing::Values(
-        // A question and its answer, steps apart: one line, once answered.
+        // The check's question and its answer, steps apart: one line, once
+        // answered.
         LinesCase{"QuestionAndAnswer",
-                  {{Op::Set, "Are you connected to the internet?"}, {Op::Step, ""},
-                   {Op::Append, "  Yes"}, {Op::Step, ""}},
+                  {{Op::Checking, ""}, {Op::Set, "Are you connected to the internet?"}, {Op::Step, ""},
+                   {Op::Running, ""}, {Op::Append, "  Yes"}, {Op::Step, ""}},
                   {"Are you connected to the internet?  Yes"}, {}},
+        // Outside a check a line set alone goes once the step is over.
+        LinesCase{"LineAloneOutsideACheck",
+                  {{Op::Running, ""}, {Op::Set, "12/13/2026 10:00:00-Started"}, {Op::Step, ""}},
+                  {"12/13/2026 10:00:00-Started"}, {}},
         // Set and appended in one step: written once the step is over.
         LinesCase{"BlockAfterTheStep",
                   {{Op::Set, "a\r\nb"}, {Op::Append, "c\r\nd"}, {Op::Step, ""}},
                   {"a", "bc", "d"}, {}},
-        // A line set alone waits for what follows; a ping line is newer.
+        // A held line goes before a ping line, which is newer.
         LinesCase{"HeldLineBeforeAPing",
-                  {{Op::Set, "12/13/2026 10:00:00-Started"}, {Op::Step, ""},
+                  {{Op::Set, "12/13/2026 10:00:00-Started"},
                    {Op::Prepend, "12/13/2026 10:00:03 - 127.0.0.9 - Ping - Hello!"}, {Op::Step, ""}},
                   {"12/13/2026 10:00:00-Started", "12/13/2026 10:00:03 - 127.0.0.9 - Ping - Hello!"},
                   {"12/13/2026 10:00:00-Started", "12/13/2026 10:00:03 - 127.0.0.9 - Ping - Hello!"}},
+        // A check that ends without an answer lets its question go.
+        LinesCase{"QuestionWithoutAnswer",
+                  {{Op::Checking, ""}, {Op::Set, "Are you connected to the internet?"}, {Op::Step, ""},
+                   {Op::Running, ""}, {Op::Step, ""}},
+                  {"Are you connected to the internet?"}, {}},
         // A prepended line goes out at once, after what was held.
         LinesCase{"PrependAtOnce",
                   {{Op::Set, "x"}, {Op::Append, "y"}, {Op::Prepend, "p1"}, {Op::Prepend, "p2"}, {Op::Step, ""}},
@@ -105,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a", "b", "The next check."}, {"a", "b"}},
         // A new text writes the old one first, held or not.
         LinesCase{"SetWritesWhatWasHeld",
-                  {{Op::Set, "Are you connected to the internet?"}, {Op::Step, ""}, {Op::Set, "Bye"},
+                  {{Op::Checking, ""}, {Op::Set, "Are you connected to the internet?"}, {Op::Step, ""},
+                   {Op::Set, "Bye"},
                    {Op::Step, ""}},
                   {"Are you connected to the internet?"}, {"Are you connected to the internet?"}}),
     [](const testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });

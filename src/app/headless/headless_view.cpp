@@ -88,8 +88,14 @@ void HeadlessView::Changed() {
     });
 }
 
+void HeadlessView::SetStatusColour(Rgb colour) {
+    checking_ = colour == colours::checking;
+    // A question held for its answer goes once the check is over.
+    if (!checking_ && !held_.empty()) Changed();
+}
+
 void HeadlessView::StepOver() {
-    if (!setAlone_) Flush();
+    if (!(setAlone_ && checking_)) Flush();
 }
 
 void HeadlessView::Flush() {

@@ -25,11 +25,11 @@ public:
 
     // The message box. A block that is set and appended to is written once
     // the loop's current step is over, so a line and what is added to it in
-    // the same step come out as one line. A line set on its own (a question
-    // awaiting its answer, such as "Are you connected to the internet?")
-    // stays held until something follows it, so its answer lands on the
-    // same line. A prepended line is the newest: it goes out at once, after
-    // anything held.
+    // the same step come out as one line. While the connection is being
+    // checked (the checking colour is on), a line set on its own ("Are you
+    // connected to the internet?") stays held until its answer is added, so
+    // both come out on one line. A prepended line is the newest: it goes
+    // out at once, after anything held.
     void SetMessageText(const std::string& text) override;
     void AppendMessageText(const std::string& text) override;
     void PrependMessageLine(const std::string& line) override;
@@ -42,7 +42,7 @@ public:
     bool LoggingChecked() const override { return logging_; }
     void LockLoggingChecked() override {}
     void SetStartEnabled(bool) override {}
-    void SetStatusColour(Rgb) override {}
+    void SetStatusColour(Rgb colour) override;
 
     void FormActivate() override {}
     void ShowMain() override {}
@@ -90,6 +90,7 @@ private:
     std::string held_;
     // Whether the block is one line as it was set, nothing added yet.
     bool setAlone_ = false;
+    bool checking_ = false;  // the connection check is under way
     PendingPtr flushSoon_;
 };
 
