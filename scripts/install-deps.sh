@@ -22,7 +22,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick jwm trayer openbox
-  iproute2 iptables iputils-ping procps python3 bc
+  iproute2 iptables iputils-ping procps python3 bc systemd
   dpkg-dev file desktop-file-utils appstream
   dbus-daemon dbus-x11 python3-dbus python3-gi gir1.2-glib-2.0 libglib2.0-bin dunst librsvg2-bin
   g++-mingw-w64-x86-64-posix wine64 nsis

@@ -8,6 +8,7 @@
 #include "about/qt/frm_about.h"
 #include "app/base/qt/qt_event_loop.h"
 #include "app/qt/desktop_notifier.h"
+#include "app/headless/linux/hand_over.h"
 #include "app/qt/form1.h"
 #include "app/qt/qt_options.h"
 #include "app/qt/single_instance.h"
@@ -19,6 +20,10 @@
 #include "status/qt/frm_status.h"
 
 int main(int argc, char** argv) {
+    // Without windows this program is another, smaller one: no window
+    // system library is loaded at all.
+    if (kolt::AsksForHeadless(argc, argv)) return kolt::HandOverToHeadless(argv);
+
     // The command line is answered before any window system is touched, so
     // --help, --version and a wrong argument work even without a display;
     // Qt's own options are left for QApplication to take.
@@ -39,7 +44,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     kolt::SingleInstance instance;
-    if (!instance.BecomePrimary()) return 0;  // the running copy comes to the front
+    if (!instance.BecomePrimary()) {
+        // The running copy comes to the front (a headless one says so).
+        std::cerr << kolt::kAlreadyRunningText << std::endl;
+        return 0;
+    }
 
     // Everything the program does waits on this one loop: Qt's own.
     kolt::QtEventLoop loop;

@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kWebHostOption = "--web-host";
 constexpr const char* kTargetsOption = "--targets";
+constexpr const char* kHeadlessOption = "--headless";
+constexpr const char* kLogOption = "--log";
+constexpr const char* kNameOption = "--name";
 
 // Error texts end up on a terminal: show anything that is not printable
 // ASCII as \xNN, so an argument cannot carry escape sequences through.
@@ -152,14 +155,26 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
             result.pressStart = true;
             continue;
         }
-        if (name != kWebHostOption && name != kTargetsOption)
+        if (name == kHeadlessOption || name == kLogOption) {
+            if (value) return name + " takes no value";
+            (name == kHeadlessOption ? result.headless : result.log) = true;
+            continue;
+        }
+        if (name != kWebHostOption && name != kTargetsOption && name != kNameOption)
             return "unknown argument " + Shown(args[i]);
         if (!value) {
             if (i + 1 >= args.size()) return name + " needs a value";
             value = args[++i];
         }
 
-        if (name == kWebHostOption) {
+        if (name == kNameOption) {
+            if (result.name) return name + " may be given only once";
+            const bool printable = std::all_of(value->begin(), value->end(),
+                                               [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
+            if (value->empty() || !printable)
+                return name + ": " + Shown(*value) + " is not a name (not empty, no control characters)";
+            result.name = *value;
+        } else if (name == kWebHostOption) {
             if (auto error = WebHostError(*value)) return *error;
             result.options.webHosts.push_back(*value);
         } else {
@@ -169,6 +184,9 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
             result.options.targets = std::get<TargetRange>(range);
         }
     }
+    // The window has its own box and its own log switch for these.
+    if (!result.headless && (result.log || result.name))
+        return std::string(result.log ? kLogOption : kNameOption) + " is only for " + kHeadlessOption;
     return result;
 }
 
@@ -193,6 +211,12 @@ constexpr OptionHelp kOptionHelp[] = {
      "draw the addresses to ping from this IPv4 range, for example 127.0.0.0/8, instead of from the whole "
      "internet"},
     {"--start", "press Start as soon as the window has loaded"},
+    {"--headless",
+     "run without a window, a tray or a display: press Start at once, write the message box's lines to "
+     "standard output and notices to standard error, and check again by itself after a lost connection; "
+     "SIGTERM or SIGINT ends it, SIGHUP reads the settings file again, SIGUSR1 prints the tally"},
+    {"--log", "with --headless: log events, as \"Log Events?\" does"},
+    {"--name NAME", "with --headless: use NAME for this run (not saved)"},
     {"-h, --help", "show this text and exit"},
     {"--version", "show the program's name and version and exit"},
 };

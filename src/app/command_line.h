@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +22,9 @@ struct CommandLine {
     bool showHelp = false;
     bool showVersion = false;
     bool pressStart = false;  // --start: press Start once the window has loaded
+    bool headless = false;    // --headless: no window; lines on standard output
+    bool log = false;         // --log: the event log on, as "Log Events?" ticked
+    std::optional<std::string> name;  // --name NAME: for this run, not saved
 };
 
 // The options a front end's toolkit takes from the command line.
@@ -41,6 +45,11 @@ struct ToolkitOptions {
 //                           host bits are cleared
 //   --start                 press Start once the window has loaded (the
 //                           start-at-login entry uses it)
+//   --headless              no window, no tray, no display: Start at once,
+//                           the message box's lines on standard output
+//   --log                   with --headless: the event log on
+//   --name NAME             with --headless: the name for this run, not
+//                           saved; not empty, no control characters
 //   --help, -h
 //   --version
 // Both value options also take the form --option=value. `args` is the

@@ -11,7 +11,7 @@ void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text) {
 
 void ShowNotices(Context& ctx) {
     auto& pending = ctx.state.pendingNotices;
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) ctx.view.PrependMessageLine(*it);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) ctx.view.ShowFileNotice(*it);
     pending.clear();
 }
 

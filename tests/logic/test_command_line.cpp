@@ -112,7 +112,50 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--targets", "010.0.0.1/8"}, "is not an IPv4 range"},
         Rejected{{"--targets", "10.0.0.0/-1"}, "is not an IPv4 range"},
         Rejected{{"--targets", "1.2.3.4/8", "--targets", "1.2.3.4/8"}, "only once"},
-        Rejected{{"--web-host", "ok", "--bogus"}, "unknown argument \"--bogus\""}));
+        Rejected{{"--web-host", "ok", "--bogus"}, "unknown argument \"--bogus\""},
+        Rejected{{"--headless=1"}, "--headless takes no value"},
+        Rejected{{"--headless", "--log=yes"}, "--log takes no value"},
+        Rejected{{"--log"}, "--log is only for --headless"},
+        Rejected{{"--name", "Ann"}, "--name is only for --headless"},
+        Rejected{{"--headless", "--name"}, "--name needs a value"},
+        Rejected{{"--headless", "--name", ""}, "\"\" is not a name"},
+        Rejected{{"--headless", "--name", "A\tB"}, "\"A\\x09B\" is not a name"},
+        Rejected{{"--headless", "--name", "A", "--name=B"}, "--name may be given only once"}));
+
+// The program without windows and what only it takes.
+struct Headless {
+    std::vector<std::string> args;
+    bool log = false;
+    std::optional<std::string> name;
+};
+
+class CommandLineHeadless : public testing::TestWithParam<Headless> {};
+
+TEST_P(CommandLineHeadless, Options) {
+    const auto& c = GetParam();
+    const auto parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<std::string>(parsed);
+    const auto& line = std::get<CommandLine>(parsed);
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.log, c.log);
+    EXPECT_EQ(line.name, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineHeadless,
+    testing::Values(Headless{{"--headless"}},
+                    Headless{{"--log", "--headless"}, true},
+                    Headless{{"--headless", "--name", "Ann Lee"}, false, "Ann Lee"},
+                    Headless{{"--name=--log", "--headless"}, false, "--log"},
+                    Headless{{"--headless", "--log", "--name", "Zoë", "--targets", "127.0.0.0/8"}, true, "Zoë"}));
+
+TEST(CommandLineHeadless, IsOffUnlessAsked) {
+    const auto parsed = ParseCommandLine({"--start"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+    EXPECT_FALSE(std::get<CommandLine>(parsed).headless);
+    EXPECT_FALSE(std::get<CommandLine>(parsed).log);
+    EXPECT_FALSE(std::get<CommandLine>(parsed).name);
+}
 
 // A toolkit's own options are left to it, values included; anything else
 // with a single dash is still refused.
@@ -151,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineUsage, NamesTheOptionsAndWhatTheProgramDoes) {
     const std::string usage = UsageText();
     for (const char* part :
-         {"--web-host HOST[:PORT]", "--targets CIDR", "--start", "--help", "--version", "off by default", "ping"})
+         {"--web-host HOST[:PORT]", "--targets CIDR", "--start", "--headless", "--log", "--name NAME", "SIGTERM",
+          "SIGHUP", "SIGUSR1", "--help", "--version", "off by default", "ping"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

@@ -51,6 +51,8 @@ dpkg-deb -x "$deb" "$root"
 # a copy of the build folder's path.
 expected=(
     bin/koltpinger
+    bin/koltpinger-headless
+    lib/systemd/user/koltpinger.service
     share/applications/koltpinger.desktop
     share/metainfo/org.example.koltpinger.metainfo.xml
     share/icons/hicolor/16x16/apps/koltpinger.png

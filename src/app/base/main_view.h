@@ -123,6 +123,9 @@ public:
     // A notice on the desktop (Linux: the notification service; Windows:
     // the tray balloon); nothing when the desktop offers none.
     virtual void ShowDesktopNotice(const std::string& /*summary*/, const std::string& /*body*/) {}
+    // A trouble with the user's files (see app/notices.h), said once: a
+    // window puts it on top of the message box.
+    virtual void ShowFileNotice(const std::string& text) { PrependMessageLine(text); }
 };
 
 }  // namespace kolt

@@ -1,0 +1,97 @@
+// The main window of the program without windows: what the message box
+// would show goes to standard output, a line at a time, oldest first; the
+// desktop notices and the message boxes go to standard error, one line each.
+// Everything else a window does (colours, the tray, the name box) has no
+// place here and is kept only as far as the logic reads it back.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "app/base/event_loop.h"
+#include "app/base/main_view.h"
+#include "app/headless/headless_text.h"
+
+namespace kolt {
+
+class HeadlessView final : public MainView {
+public:
+    // `out` and `err` are flushed after every line so a pipe or a journal
+    // sees it at once. `endProcess` stops the event loop.
+    HeadlessView(EventLoop& loop, std::ostream& out, std::ostream& err, bool logging,
+                 std::function<void()> endProcess);
+    ~HeadlessView() override;
+
+    // The message box. A block that is set and appended to is written once
+    // the loop's current step is over, so a line and what is added to it in
+    // the same step come out as one line. While the connection is being
+    // checked (the checking colour is on), a line set on its own ("Are you
+    // connected to the internet?") stays held until its answer is added, so
+    // both come out on one line. A prepended line is the newest: it goes
+    // out at once, after anything held.
+    void SetMessageText(const std::string& text) override;
+    void AppendMessageText(const std::string& text) override;
+    void PrependMessageLine(const std::string& line) override;
+    void SetMessageBackground(std::optional<Rgb>) override {}
+    bool MessageBackgroundIsSystem() const override { return true; }
+
+    std::string NameText() const override { return name_; }
+    void SetNameText(const std::string& text) override { name_ = text; }
+    void HideNameControls() override {}
+    bool LoggingChecked() const override { return logging_; }
+    void LockLoggingChecked() override {}
+    void SetStartEnabled(bool) override {}
+    void SetStatusColour(Rgb colour) override;
+
+    void FormActivate() override {}
+    void ShowMain() override {}
+    void HideToTray() override {}
+    void RemoveTrayIcon() override {}
+    void CloseSecondaryWindows() override {}
+
+    // Written to standard error; answers as a user taking the default would.
+    int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
+    // No user to ask: written at once, answered from the loop.
+    PendingPtr AskMessageBox(const std::string& text, const std::string& caption, int flags,
+                             std::function<void(int)> done) override;
+
+    // Writes what is still held, then ends the loop.
+    void EndProcess() override;
+
+    // Nobody looks at a window: every notice is written (standard error).
+    bool MainWindowInFront() const override { return false; }
+    void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
+    // A trouble with the settings file or the log: standard error too.
+    void ShowFileNotice(const std::string& text) override { WriteError(OneLine(text)); }
+
+    // A line of the program's own on standard output (when the next check
+    // comes, the tally), after what the box still holds.
+    void WriteLine(const std::string& line);
+    // A line of the program's own on standard error.
+    void WriteError(const std::string& line);
+
+    // Writes the held block, also a line still waiting for its answer.
+    void Flush();
+
+private:
+    void Changed();
+    void StepOver();
+    void Put(const std::string& line);
+
+    EventLoop& loop_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool logging_;
+    std::function<void()> endProcess_;
+    std::string name_;
+
+    // The block set last, from its first line not yet written.
+    std::string held_;
+    // Whether the block is one line as it was set, nothing added yet.
+    bool setAlone_ = false;
+    bool checking_ = false;  // the connection check is under way
+    PendingPtr flushSoon_;
+};
+
+}  // namespace kolt

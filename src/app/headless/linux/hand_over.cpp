@@ -1,0 +1,35 @@
+#include "app/headless/linux/hand_over.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace kolt {
+
+bool AsksForHeadless(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0) return true;
+    return false;
+}
+
+int HandOverToHeadless(char** argv) {
+    // Beside the program that runs, wherever it was started from.
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path;
+    if (n > 0) {
+        self[n] = '\0';
+        path = self;
+        path.erase(path.find_last_of('/') + 1);
+    }
+    path += kHeadlessProgramName;
+    ::execv(path.c_str(), argv);
+    std::cerr << "koltpinger: cannot start " << path << ": " << std::strerror(errno) << std::endl;
+    return 1;
+}
+
+}  // namespace kolt
