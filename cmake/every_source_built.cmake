@@ -1,12 +1,14 @@
 # Every source file under src/ must belong to the build of one system at
 # least, so none lies there uncompiled and unnoticed. What each system's
 # build takes, by the folder layout of the top CMakeLists.txt:
-set(KOLT_SOURCES_OF_BOTH src/*/*.cpp src/app/base/*.cpp)
+set(KOLT_SOURCES_OF_BOTH src/*/*.cpp src/app/base/*.cpp src/app/headless/*.cpp)
 set(KOLT_SOURCES_OF_LINUX
     src/main.cpp src/*/linux/*.cpp src/app/base/linux/*.cpp
-    src/*/qt/*.cpp src/*/qt/linux/*.cpp src/app/base/qt/*.cpp)
+    src/*/qt/*.cpp src/*/qt/linux/*.cpp src/app/base/qt/*.cpp
+    src/app/headless/linux/*.cpp src/app/headless/qt/*.cpp)
 set(KOLT_SOURCES_OF_WINDOWS
-    src/*/windows/*.cpp src/app/base/windows/*.cpp src/*/win32/*.cpp src/app/base/win32/*.cpp)
+    src/*/windows/*.cpp src/app/base/windows/*.cpp src/*/win32/*.cpp src/app/base/win32/*.cpp
+    src/app/headless/windows/*.cpp)
 
 file(GLOB_RECURSE kolt_all_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} src/*.cpp)
 file(GLOB kolt_built_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}

@@ -14,6 +14,7 @@
 #include "app/base/context.h"
 #include "app/base/win32/win32_event_loop.h"
 #include "app/run_loop.h"
+#include "app/headless/windows/headless_windows.h"
 #include "app/startup.h"
 #include "app/win32/form1.h"
 #include "app/win32/lateness_log.h"
@@ -73,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         if (!answer.err.empty()) Say(answer.err, true);
         return *answer.exitCode;
     }
+    if (answer.commandLine.headless) return kolt::win32::RunHeadless(answer);
 
     SingleInstance instanceGuard;
     if (!instanceGuard.BecomePrimary()) return 0;  // the running copy comes forward
