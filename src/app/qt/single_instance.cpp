@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -135,9 +136,7 @@ bool SingleInstance::BecomePrimary() {
         return true;
     }
     if (!Listen()) qWarning("Cannot listen at %s; running on our own", qPrintable(ServerName()));
-    listenCheck_ = new QTimer(this);
-    connect(listenCheck_, &QTimer::timeout, this, &SingleInstance::KeepListening);
-    listenCheck_->start(kListenCheckMs);
+    WatchFolder();
     return true;
 }
 
@@ -210,6 +209,21 @@ void SingleInstance::DropPeer(QLocalSocket* peer) {
     peer->disconnect(this);
     peer->abort();
     peer->deleteLater();
+    // A descriptor is free again: a server that had to close for want of
+    // one (and found no descriptor to listen again) can now.
+    if (server_ == nullptr || !server_->isListening()) KeepListening();
+}
+
+void SingleInstance::WatchFolder() {
+    // The folder's changes arrive as events (inotify on Linux): the socket
+    // file removed, or replaced by another copy's. Nothing is polled.
+    if (folderWatch_ == nullptr) {
+        folderWatch_ = new QFileSystemWatcher(this);
+        connect(folderWatch_, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::KeepListening);
+    }
+    // A removed folder drops out of the watch; it is made again and watched
+    // afresh by KeepListening.
+    if (!folderWatch_->directories().contains(folder_)) folderWatch_->addPath(folder_);
 }
 
 void SingleInstance::KeepListening() {
@@ -222,9 +236,12 @@ void SingleInstance::KeepListening() {
         inode == socketInode_)
         return;
     if (MakePrivateFolder(folder_) != Place::Ours) return;
+    WatchFolder();
     QLockFile lock(folder_ + QLatin1Char('/') + kLockName);
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) return;  // try again at the next check
+    // Another copy holds the lock while it looks and listens; its unlock
+    // changes the folder, which brings us back here.
+    if (!lock.tryLock(0)) return;
     if (server_ != nullptr) {
         server_->disconnect(this);
         server_->close();

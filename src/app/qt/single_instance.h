@@ -6,9 +6,9 @@
 #include <QString>
 #include <deque>
 
+class QFileSystemWatcher;
 class QLocalServer;
 class QLocalSocket;
-class QTimer;
 
 namespace kolt {
 
@@ -22,14 +22,16 @@ namespace kolt {
 // private place, an open folder of ours is closed and emptied first, and a
 // socket of another user is never spoken to. The running copy holds at most
 // kMaxPeers connections, closes any that has not said its word within
-// kSilentPeerMs, and listens again should its socket be lost.
+// kSilentPeerMs, and listens again should its socket be lost. It learns of
+// that loss from the folder itself (a removed socket file, a server that
+// closed on a failed accept and so removed its file): no timer wakes the
+// program while it waits.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kMaxPeers = 16;
     static constexpr int kSilentPeerMs = 1000;
-    static constexpr int kListenCheckMs = 2000;
 
     // `folder` holds the socket and its lock file; empty means the default
     // (see DefaultFolder). It is created when missing and kept at mode 0700.
@@ -68,11 +70,12 @@ private:
     void ReadWord(QLocalSocket* peer);
     void DropPeer(QLocalSocket* peer);
     void KeepListening();
+    void WatchFolder();
 
     QString requested_;
     QString folder_;
     QLocalServer* server_ = nullptr;
-    QTimer* listenCheck_ = nullptr;
+    QFileSystemWatcher* folderWatch_ = nullptr;
     std::deque<QLocalSocket*> peers_;  // oldest first
     quint64 socketInode_ = 0;           // of the socket file we listen on
 };
