@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/base/context.h"
 #include "app/main_window_layout.h"
@@ -151,6 +152,7 @@ private:
     QAction* mnuResumeWhenBack_ = nullptr;
     QTimer* resumeTimer_ = nullptr;
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping
+    std::optional<TrayState> shownTrayState_;  // none until a status is first shown
     std::unique_ptr<StartAtLogin> startAtLogin_;
     std::unique_ptr<DesktopNotifier> notifier_;
     QPointer<QDialog> status_;
