@@ -7,13 +7,14 @@
 #include <deque>
 
 class QFileSystemWatcher;
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace kolt {
 
-// The channel between copies is a local socket
-// that only this user can reach: it lives in a folder of the user's own
+// The channel between copies is a Unix-domain socket, spoken through the
+// system calls and the event loop's socket notifiers rather than Qt
+// Network, which the program would otherwise load at start for this alone.
+// Only this user can reach it: it lives in a folder of the user's own
 // with no access for anyone else, and its name is never built from $USER,
 // which may be unset.
 //
@@ -64,19 +65,25 @@ signals:
     void activationRequested();
 
 private:
+    struct Peer;
+
     bool NotifyPrimary(bool& nobodyListens) const;
     bool Listen();
+    void StopListening();
+    bool IsListening() const { return listenFd_ >= 0; }
     void AcceptPeers();
-    void ReadWord(QLocalSocket* peer);
-    void DropPeer(QLocalSocket* peer);
+    void ReadWord(Peer* peer);
+    void DropPeer(Peer* peer);
     void KeepListening();
     void WatchFolder();
 
     QString requested_;
     QString folder_;
-    QLocalServer* server_ = nullptr;
+    int listenFd_ = -1;
+    bool listenedOnce_ = false;
+    QSocketNotifier* acceptNotifier_ = nullptr;
     QFileSystemWatcher* folderWatch_ = nullptr;
-    std::deque<QLocalSocket*> peers_;  // oldest first
+    std::deque<Peer*> peers_;  // oldest first
     quint64 socketInode_ = 0;           // of the socket file we listen on
 };
 
