@@ -1,5 +1,6 @@
 // The Qt web opener against servers on 127.0.0.1 inside this process.
 #include <QCoreApplication>
+#include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QElapsedTimer>
@@ -128,6 +129,55 @@ private slots:
         // The announced body never came in full: the opener let go of it.
         QTRY_COMPARE(server.closedByClient, 1);
     }
+
+    // The proxy is the one the session's environment names; a host that
+    // no_proxy lists is asked directly (here: a closed loopback port, so only
+    // the proxy can answer for it).
+    void theEnvironmentsProxyIsAskedForTheWholeAddress_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("noProxy");
+        QTest::addColumn<bool>("throughProxy");
+        QTest::newRow("http_proxy") << QByteArray("http_proxy") << QByteArray() << true;
+        QTest::newRow("all_proxy") << QByteArray("all_proxy") << QByteArray() << true;
+        QTest::newRow("other hosts in no_proxy") << QByteArray("http_proxy") << QByteArray("localhost,.example.org")
+                                                 << true;
+        QTest::newRow("the host in no_proxy") << QByteArray("http_proxy") << QByteArray("localhost, 127.0.0.1") << false;
+        QTest::newRow("everything in no_proxy") << QByteArray("http_proxy") << QByteArray("*") << false;
+    }
+    void theEnvironmentsProxyIsAskedForTheWholeAddress() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, noProxy);
+        QFETCH(bool, throughProxy);
+        LoopbackServer proxy;
+        proxy.response = Answer("HTTP/1.1 200 OK");
+        qputenv(variable.constData(), proxy.Url().toLatin1());
+        qputenv("no_proxy", noProxy);
+        const std::string address = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+        QtWebOpener opener(3000);
+        const OpenResult result = opener.Open(address);
+        qunsetenv(variable.constData());
+        qunsetenv("no_proxy");
+        QCOMPARE(result, throughProxy ? OpenResult::Opened : OpenResult::Failed);
+        QCOMPARE(proxy.connections, throughProxy ? 1 : 0);
+        if (throughProxy)
+            QVERIFY2(proxy.Request().startsWith("GET " + QByteArray::fromStdString(address) + " HTTP/1.1\r\n"),
+                     proxy.Request().constData());
+    }
+
+#ifdef Q_OS_LINUX
+    // Looking up the proxy and opening leave no thread behind.
+    void anOpenLeavesNoThreadBehind() {
+        LoopbackServer server;
+        server.response = Answer("HTTP/1.1 200 OK");
+        const auto threads = [] {
+            return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        const qsizetype before = threads();
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(opener.Open(server.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(threads(), before);
+    }
+#endif
 
     void theAgentNameIsTheAddress() {
         LoopbackServer server;

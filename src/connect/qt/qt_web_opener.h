@@ -23,8 +23,9 @@ public:
     // up for long.
     explicit QtWebOpener(int timeoutMs = kDefaultTimeoutMs);
 
-    // Sends one GET for the address (through the system's proxy, when it
-    // names one), bypassing any cache, and waits in a nested event loop (the
+    // Sends one GET for the address (through the proxy the environment
+    // names, if any: http_proxy, all_proxy, no_proxy), bypassing any cache,
+    // and waits in a nested event loop (the
     // window keeps painting and taking clicks) until a status line comes
     // back, the connection fails or ends, the answer turns out not to be
     // HTTP, the time-out passes or the application is told to quit. Any
