@@ -13,6 +13,7 @@
 #include "about/qt/frm_about.h"
 #include "app/command_line.h"
 #include "app/base/context.h"
+#include "app/base/qt/app_resources.h"
 #include "app/qt/form1.h"
 #include "app/qt/qt_options.h"
 #include "app/qt/single_instance.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     // The window spends most of its life hidden in the tray: only Exit ends
     // the program, never the closing of a last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
+    kolt::SearchNoMorePlugins();
 
     kolt::SingleInstance instance;
     if (!instance.BecomePrimary()) return 0;  // the running copy comes to the front

@@ -1,5 +1,6 @@
 #include "app/base/qt/app_resources.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <mutex>
 
@@ -9,6 +10,8 @@
 static void InitKoltResources() { Q_INIT_RESOURCE(resources); }
 
 namespace kolt {
+
+void SearchNoMorePlugins() { QCoreApplication::setLibraryPaths({}); }
 
 void EnsureResourcesLoaded() {
     static std::once_flag once;
