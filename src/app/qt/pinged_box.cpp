@@ -39,53 +39,66 @@ PingedBox::PingedBox(QWidget* parent) : QPlainTextEdit(parent) {
 
 void PingedBox::SetText(const std::string& text) {
     const QStringList pieces = SplitLines(text);
-    lines_.assign(pieces.begin(), pieces.end());
-    TrimLines();
     if (Live()) {
-        setPlainText(Joined(lines_, QStringLiteral("\n")));
+        setPlainText(pieces.mid(0, kCapacityLines).join(QLatin1Char('\n')));
     } else {
-        documentStale_ = true;
+        lines_.assign(pieces.begin(), pieces.end());
+        TrimLines();
     }
 }
 
 void PingedBox::AppendText(const std::string& text) {
     const QStringList pieces = SplitLines(text);
-    lines_.back() += pieces.front();
-    lines_.insert(lines_.end(), pieces.begin() + 1, pieces.end());
-    TrimLines();
-    if (Live() && !documentStale_) {
+    if (Live()) {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(pieces.join(QLatin1Char('\n')));
         while (document()->blockCount() > kCapacityLines) DropLastBlock();
     } else {
-        documentStale_ = true;
+        lines_.back() += pieces.front();
+        lines_.insert(lines_.end(), pieces.begin() + 1, pieces.end());
+        TrimLines();
     }
 }
 
 void PingedBox::PrependLine(const std::string& line) {
     const QStringList pieces = SplitLines(line);
-    lines_.insert(lines_.begin(), pieces.begin(), pieces.end());
-    TrimLines();
-    if (Live() && !documentStale_) {
+    if (Live()) {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::Start);
         cursor.insertText(pieces.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         while (document()->blockCount() > kCapacityLines) DropLastBlock();
         verticalScrollBar()->setValue(0);  // keep the newest line in view
     } else {
-        documentStale_ = true;
+        lines_.insert(lines_.begin(), pieces.begin(), pieces.end());
+        TrimLines();
     }
 }
 
-std::string PingedBox::Text() const { return Joined(lines_, QStringLiteral("\r\n")).toStdString(); }
+std::string PingedBox::Text() const {
+    if (!Live()) return Joined(lines_, QStringLiteral("\r\n")).toStdString();
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
 
 void PingedBox::showEvent(QShowEvent* event) {
-    if (documentStale_) {
-        documentStale_ = false;
+    if (!shown_) {
+        shown_ = true;
         setPlainText(Joined(lines_, QStringLiteral("\n")));
+        std::deque<QString>().swap(lines_);  // the document holds the text now
     }
     QPlainTextEdit::showEvent(event);
+}
+
+void PingedBox::hideEvent(QHideEvent* event) {
+    QPlainTextEdit::hideEvent(event);
+    if (shown_) {
+        const QStringList pieces = toPlainText().split(QLatin1Char('\n'));
+        lines_.assign(pieces.begin(), pieces.end());
+        shown_ = false;
+        clear();  // nothing is laid out while nobody can see it
+    }
 }
 
 void PingedBox::TrimLines() {
