@@ -1,8 +1,11 @@
 // The yardstick for the program's start-up time and memory: the least a
 // Qt 6 Widgets program can be, one empty top-level window. With --text the
-// window shows a line of text, so fonts and text layout are paid for too.
+// window shows a line of text, so fonts and text layout are paid for too;
+// with --label-and-button a label and a push button, the peer the program
+// is measured against.
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 int main(int argc, char** argv) {
@@ -10,9 +13,15 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal Qt Window"));
     window.resize(553, 256);
-    if (QApplication::arguments().contains(QStringLiteral("--text"))) {
+    const QStringList arguments = QApplication::arguments();
+    const bool button = arguments.contains(QStringLiteral("--label-and-button"));
+    if (button || arguments.contains(QStringLiteral("--text"))) {
         auto* label = new QLabel(QStringLiteral("A line of text"), &window);
         label->move(10, 10);
+    }
+    if (button) {
+        auto* push = new QPushButton(QStringLiteral("&Start"), &window);
+        push->move(10, 200);
     }
     window.show();
     return app.exec();

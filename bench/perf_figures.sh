@@ -1,63 +1,94 @@
 #!/bin/bash
-# The program's running costs beside a minimal Qt 6 window, measured in one
-# go on a private virtual desktop and printed as figures; nothing is judged.
+# The program's running costs beside its peers, measured in one go on a
+# private virtual desktop and printed side by side, each as a ratio to its
+# peer; nothing is judged (the goals are printed beside the figures).
 #
-#   bench/perf_figures.sh [BUILD_DIR]      (run by hand after a build)
+#   bench/perf_figures.sh [BUILD_DIR] [WINDOWS_BUILD_DIR]     (by hand, after a build)
 #
-# - processor time of the real program over 60 s of a run, as % of a core;
-# - resident memory after start-up beside the minimal window, and after
-#   100,000 ping cycles through the real window beside after its start-up;
-# - time from launch to the window shown beside the minimal window, median
-#   of 5.
-# KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000 (a quick look).
+# - idle before Start: wakeups of the main thread in 20 s, beside a Qt
+#   window with a label and a button (bench/minimal_qt_window);
+# - launch to a mapped window and resident memory 2 s later, beside that
+#   window: median of 7, the two launched in turn;
+# - during a run: wakeups of the main thread and processor time per ping,
+#   beside ping(8) (and fping, where installed) sending to a silent address
+#   at about the program's pace;
+# - the message box shown over 100,000 cycles (bench/bench_cycles_gui);
+# - Windows under wine: launch and memory of koltpinger.exe beside a Win32
+#   window with one button (bench/minimal_win32_window.cpp), median of 7,
+#   in turn; skipped without wine or a Windows build.
+# KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000 and
+# KOLT_BENCH_RUN_SECONDS=S measures the run for S seconds instead of 120.
 #
 # Runs in a network namespace of its own with nothing but loopback and a
-# private link: of the targets 198.51.100.0/24 a quarter answers and the
-# rest time out, so the run neither ends early nor reaches anything real.
+# private link: every target lies behind that link, where nobody answers,
+# so nothing leaves the machine and a run never ends by itself.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/scripts/lib/desktop.sh"
 desktop_isolate_network "$0" "$@"
-trap desktop_cleanup EXIT
+trap 'desktop_cleanup; wine_stop 2>/dev/null || true' EXIT
 
 build_dir=$(realpath "${1:-$here/../build}")
+windows_dir=$(realpath -m "${2:-$here/../build-windows}")
 program=$build_dir/koltpinger
-minimal=$build_dir/bench/minimal_qt_window
+peer=$build_dir/bench/minimal_qt_window
 cycles=$build_dir/bench/bench_cycles_gui
-for binary in "$program" "$minimal" "$cycles"; do
+for binary in "$program" "$peer" "$cycles"; do
     [[ -x $binary ]] || { echo "error: $binary not built (ninja -C $build_dir)" >&2; exit 1; }
 done
-desktop_require Xvfb jwm trayer xdotool xwininfo python3 ip
+desktop_require Xvfb jwm trayer xdotool python3 ip ping
+run_seconds=${KOLT_BENCH_RUN_SECONDS:-120}
+samples=7
 
-desktop_mixed_targets
+# The silent targets: 203.0.113.0/24 is routed to a neighbour on a private
+# link that is never there; its address is fixed, so no ARP is asked either.
+ip link add h21-silent type veth peer name h21-silent-p
+ip link set h21-silent up
+ip link set h21-silent-p up
+ip addr add 198.51.100.254/24 dev h21-silent
+ip neigh add 198.51.100.1 lladdr 02:00:00:00:21:01 dev h21-silent nud permanent
+ip route add 203.0.113.0/24 via 198.51.100.1
+silent=203.0.113.9
+
 desktop_private_folders
 export QT_QPA_PLATFORM=xcb
-
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
-args=(--web-host "127.0.0.1:$port" --targets 198.51.100.0/24)
-ticks_per_second=$(getconf CLK_TCK)
+# Not in $(...): the server's pid must reach desktop_pids of this shell,
+# or it outlives the script.
+desktop_start_web >/dev/null
+port=$(cat "$desktop_work/web.port")
+args=(--web-host "127.0.0.1:$port" --targets 203.0.113.0/24)
 
 now_ns() { date +%s%N; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # utime + stime
+# Wakeups of a process's main thread so far: each time it slept and woke.
+wakeups() { awk '/^voluntary_ctxt_switches:/ {print $2}' "/proc/$1/task/$1/status"; }
+# Processor time of all a process's threads so far, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
 shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-ratio() { python3 -c "import sys; print(f'{float(sys.argv[1]) / float(sys.argv[2]):.2f}')" "$1" "$2"; }
+calc() { python3 -c "import sys; print(f'{eval(sys.argv[1]):.${2:-2}f}')" "$1"; }
+ratio() { if [[ $2 == 0 ]]; then echo "-"; else calc "$1 / $2"; fi; }
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+row() { printf '%-46s %14s %14s %8s   %s\n' "$@"; }
 
-# Starts a program and waits for its first visible window; sets launched_pid,
-# launched_window and launched_ms. Polls as fast as xdotool answers (a few ms).
+# Starts a program and waits for its first visible window (found by `how`:
+# --pid or a --class); sets launched_pid, launched_window and launched_ms.
 launch() {
-    local start
+    local how=$1 start
+    shift
     start=$(now_ns)
     "$@" >>"$desktop_work/programs.log" 2>&1 &
     launched_pid=$!
     launched_window=""
     while [[ -z $launched_window ]]; do
-        launched_window=$(xdotool search --onlyvisible --pid "$launched_pid" 2>/dev/null | head -n1 || true)
-        kill -0 "$launched_pid" 2>/dev/null || { echo "error: $1 ended at start-up" >&2; exit 1; }
+        if [[ $how == --pid ]]; then
+            launched_window=$(xdotool search --onlyvisible --pid "$launched_pid" 2>/dev/null | head -n1 || true)
+        else
+            launched_window=$(xdotool search --onlyvisible --class "$how" 2>/dev/null | head -n1 || true)
+        fi
+        kill -0 "$launched_pid" 2>/dev/null || { echo "error: $* ended at start-up" >&2; exit 1; }
     done
     launched_ms=$((($(now_ns) - start) / 1000000))
 }
@@ -66,48 +97,46 @@ stop() {
     wait "$1" 2>/dev/null || true
 }
 
-echo "== Launch to window shown (median of 5, after one warm-up each)"
-launch "$minimal" && stop "$launched_pid"
-launch "$program" "${args[@]}" && stop "$launched_pid"
-program_ms=()
-minimal_ms=()
-text_ms=()
-for _ in 1 2 3 4 5; do
-    launch "$minimal" && minimal_ms+=("$launched_ms") && stop "$launched_pid"
-    launch "$minimal" --text && text_ms+=("$launched_ms") && stop "$launched_pid"
-    launch "$program" "${args[@]}" && program_ms+=("$launched_ms") && stop "$launched_pid"
-done
-program_median=$(median "${program_ms[@]}")
-minimal_median=$(median "${minimal_ms[@]}")
-text_median=$(median "${text_ms[@]}")
-echo "koltpinger:                  ${program_ms[*]} ms, median $program_median ms"
-echo "minimal Qt window:           ${minimal_ms[*]} ms, median $minimal_median ms"
-echo "minimal window with a label: ${text_ms[*]} ms, median $text_median ms"
-echo "ratio: $(ratio "$program_median" "$minimal_median") (goal <= 1.3); beside the labelled window: $(ratio "$program_median" "$text_median")"
+echo "figure                                         koltpinger           peer    ratio   goal"
 
-echo
-echo "== Resident memory after start-up (window shown, 2 s later)"
-launch "$minimal"
-sleep 2
-minimal_rss=$(rss_kib "$launched_pid")
-stop "$launched_pid"
-launch "$minimal" --text
-sleep 2
-text_rss=$(rss_kib "$launched_pid")
-stop "$launched_pid"
-launch "$program" "${args[@]}"
+# --- Launch and memory, median of 7, in turn with the peer window.
+launch --pid "$peer" --label-and-button && stop "$launched_pid"  # warm the caches for both
+launch --pid "$program" "${args[@]}" && stop "$launched_pid"
+program_ms=() peer_ms=() program_rss=() peer_rss=()
+for _ in $(seq $samples); do
+    launch --pid "$peer" --label-and-button
+    peer_ms+=("$launched_ms")
+    sleep 2
+    peer_rss+=("$(rss_kib "$launched_pid")")
+    stop "$launched_pid"
+    launch --pid "$program" "${args[@]}"
+    program_ms+=("$launched_ms")
+    sleep 2
+    program_rss+=("$(rss_kib "$launched_pid")")
+    stop "$launched_pid"
+done
+m_program_ms=$(median "${program_ms[@]}") m_peer_ms=$(median "${peer_ms[@]}")
+m_program_rss=$(median "${program_rss[@]}") m_peer_rss=$(median "${peer_rss[@]}")
+row "launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.3"
+row "resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.1"
+
+# --- Idle before Start: the two windows side by side for 20 s.
+launch --pid "$peer" --label-and-button
+peer_pid=$launched_pid
+desktop_pids+=("$peer_pid")
+launch --pid "$program" "${args[@]}"
 program_pid=$launched_pid
 desktop_pids+=("$program_pid")
 win=$launched_window
 sleep 2
-program_rss=$(rss_kib "$program_pid")
-echo "koltpinger:        $program_rss KiB"
-echo "minimal Qt window: $minimal_rss KiB; with a label: $text_rss KiB"
-echo "ratio: $(ratio "$program_rss" "$minimal_rss") (goal <= 1.3); beside the labelled window: $(ratio "$program_rss" "$text_rss")"
+program_before=$(wakeups "$program_pid") peer_before=$(wakeups "$peer_pid")
+sleep 20
+program_idle=$(($(wakeups "$program_pid") - program_before))
+peer_idle=$(($(wakeups "$peer_pid") - peer_before))
+row "main-thread wakeups idle before Start, 20 s" "$program_idle" "$peer_idle" "-" "0"
+stop "$peer_pid"
 
-echo
-echo "== Processor time over 60 s of a run"
-# Tick the log box, then Start; the window goes to the tray.
+# --- A run: tick the log box, then Start; the window goes to the tray.
 xdotool windowactivate --sync "$win"
 sleep 0.3
 xdotool key --window "$win" Tab Tab Tab space
@@ -115,22 +144,87 @@ xdotool key --window "$win" alt+s
 desktop_wait_for "! shown $win" 15 || { echo "error: the run did not start" >&2; exit 1; }
 sleep 2
 log=$XDG_STATE_HOME/KoltPinger.log
-pings_before=$(grep -c -- '- 198\.51\.100\.' "$log" || true)
-ticks_before=$(cpu_ticks "$program_pid")
-sleep 60
-ticks_after=$(cpu_ticks "$program_pid")
-pings_after=$(grep -c -- '- 198\.51\.100\.' "$log" || true)
+count_pings() { grep -c -- '- 203\.0\.113\.' "$log" || true; }
+pings_before=$(count_pings)
+wake_before=$(wakeups "$program_pid")
+cpu_before=$(cpu_ns "$program_pid")
+# ping(8) alongside, at the program's average pace (a 1-7 s wait and the
+# 500 ms time-out).
+ping -n -i 4.5 -W 1 "$silent" >"$desktop_work/ping.txt" 2>&1 &
+ping_pid=$!
+desktop_pids+=("$ping_pid")
+fping_pid=""
+if command -v fping >/dev/null; then
+    fping -l -p 4500 -t 500 "$silent" >"$desktop_work/fping.txt" 2>&1 &
+    fping_pid=$!
+    desktop_pids+=("$fping_pid")
+fi
+sleep 0.2
+ping_wake_before=$(wakeups "$ping_pid") ping_cpu_before=$(cpu_ns "$ping_pid")
+[[ -z $fping_pid ]] || { fping_wake_before=$(wakeups "$fping_pid"); fping_cpu_before=$(cpu_ns "$fping_pid"); }
+sleep "$run_seconds"
+pings=$(($(count_pings) - pings_before))
+run_wakeups=$(($(wakeups "$program_pid") - wake_before))
+run_cpu=$(($(cpu_ns "$program_pid") - cpu_before))
+ping_wakeups=$(($(wakeups "$ping_pid") - ping_wake_before))
+ping_cpu=$(($(cpu_ns "$ping_pid") - ping_cpu_before))
+ping_sent=$(python3 -c "print(int($run_seconds / 4.5) + 1)")
+if [[ -n $fping_pid ]]; then
+    fping_wakeups=$(($(wakeups "$fping_pid") - fping_wake_before))
+    fping_cpu=$(($(cpu_ns "$fping_pid") - fping_cpu_before))
+fi
 if shown "$win"; then echo "note: the run ended during the measurement (the window came back)"; fi
-used=$((ticks_after - ticks_before))
-echo "pings during the 60 s: $((pings_after - pings_before))"
-echo "processor time: $used ticks of 1/$ticks_per_second s"
-python3 -c "import sys; print(f'share of one core: {100 * int(sys.argv[1]) / int(sys.argv[2]) / 60:.3f}% (goal <= 0.2%)')" \
-    "$used" "$ticks_per_second"
-echo "resident memory after the 60 s: $(rss_kib "$program_pid") KiB"
+stop "$ping_pid"
+[[ -z $fping_pid ]] || stop "$fping_pid"
+((pings > 0)) || { echo "error: no ping in $run_seconds s of the run" >&2; exit 1; }
+per_ping() { calc "$1 / $2" "${3:-2}"; }
+w_program=$(per_ping "$run_wakeups" "$pings") w_ping=$(per_ping "$ping_wakeups" "$ping_sent")
+c_program=$(per_ping "$run_cpu / 1e6" "$pings" 3) c_ping=$(per_ping "$ping_cpu / 1e6" "$ping_sent" 3)
+echo "(a run of $run_seconds s: $pings pings by the program, about $ping_sent by ping(8))"
+row "main-thread wakeups per ping (ping 8)" "$w_program" "$w_ping" "$(ratio "$w_program" "$w_ping")" "<= 2.5 per ping"
+row "processor time per ping, ms (ping 8)" "$c_program" "$c_ping" "$(ratio "$c_program" "$c_ping")" "<= 2.0"
+if [[ -n $fping_pid ]]; then
+    w_fping=$(per_ping "$fping_wakeups" "$ping_sent") c_fping=$(per_ping "$fping_cpu / 1e6" "$ping_sent" 3)
+    row "main-thread wakeups per ping (fping)" "$w_program" "$w_fping" "$(ratio "$w_program" "$w_fping")" ""
+    row "processor time per ping, ms (fping)" "$c_program" "$c_fping" "$(ratio "$c_program" "$c_fping")" ""
+fi
 stop "$program_pid"
 
-echo
-echo "== Resident memory after 100,000 ping cycles through the real window"
-"$cycles" "${KOLT_BENCH_CYCLES:-100000}" 2>/dev/null | tee "$desktop_work/cycles.txt"
-cycles_end=$(awk '/^resident memory at the end:/ {print $(NF - 1)}' "$desktop_work/cycles.txt")
-echo "end of the cycles beside the program after start-up: $(ratio "$cycles_end" "$program_rss") (goal <= 1.2)"
+# --- The message box shown, through the real window.
+"$cycles" --shown "${KOLT_BENCH_CYCLES:-100000}" >"$desktop_work/cycles.txt" 2>/dev/null
+late_early=$(awk '/^last\/first:/ {print $2}' "$desktop_work/cycles.txt")
+memory_growth=$(awk '/^end\/start-up:/ {print $2}' "$desktop_work/cycles.txt")
+row "message box shown, late/early cost per cycle" "$late_early" "1" "$late_early" "<= 1.5"
+row "message box shown, memory end/start" "$memory_growth" "1" "$memory_growth" "<= 1.2"
+
+# --- Windows under wine, beside the one-button Win32 window.
+source "$here/../tests/scripts/windows/wine.sh"
+exe=$windows_dir/koltpinger.exe
+peer_exe=$windows_dir/bench/minimal_win32_window.exe
+if ! have_wine || [[ ! -f $exe || ! -f $peer_exe ]]; then
+    echo "(Windows figures skipped: needs wine, $exe and $peer_exe; scripts/build-windows.sh builds both)"
+    exit 0
+fi
+wine_prefix "$desktop_work/wine"
+"$WINE_SERVER" -p
+# A Windows process under wine: the loader's pid is the program's own.
+wine_launch() { launch "$1" "$WINE_LOADER" "$2"; }
+wine_launch koltpinger.exe "$exe" && stop "$launched_pid"  # warm up
+wine_launch minimal_win32_window.exe "$peer_exe" && stop "$launched_pid"
+w_program_ms=() w_peer_ms=() w_program_rss=() w_peer_rss=()
+for _ in $(seq $samples); do
+    wine_launch minimal_win32_window.exe "$peer_exe"
+    w_peer_ms+=("$launched_ms")
+    sleep 2
+    w_peer_rss+=("$(rss_kib "$launched_pid")")
+    stop "$launched_pid"
+    wine_launch koltpinger.exe "$exe"
+    w_program_ms+=("$launched_ms")
+    sleep 2
+    w_program_rss+=("$(rss_kib "$launched_pid")")
+    stop "$launched_pid"
+done
+m_program_ms=$(median "${w_program_ms[@]}") m_peer_ms=$(median "${w_peer_ms[@]}")
+m_program_rss=$(median "${w_program_rss[@]}") m_peer_rss=$(median "${w_peer_rss[@]}")
+row "wine: launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.5"
+row "wine: resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.2"

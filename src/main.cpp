@@ -9,6 +9,7 @@
 #include "app/base/qt/qt_event_loop.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/headless/linux/hand_over.h"
+#include "app/base/qt/app_resources.h"
 #include "app/qt/form1.h"
 #include "app/qt/qt_options.h"
 #include "app/qt/single_instance.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     // The window spends most of its life hidden in the tray: only Exit ends
     // the program, never the closing of a last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
+    kolt::SearchNoMorePlugins();
 
     kolt::SingleInstance instance;
     if (!instance.BecomePrimary()) {

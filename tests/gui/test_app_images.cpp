@@ -11,6 +11,20 @@ class AppImagesTest : public QObject {
 private slots:
     void initTestCase() { kolt::EnsureResourcesLoaded(); }
 
+#ifdef Q_OS_LINUX
+    // First, before anything else here reads an image: the icons are PNG,
+    // which Qt reads itself, so drawing them loads no image plugin.
+    void iconsLoadNoImagePlugin() {
+        QVERIFY(!kolt::ApplicationIcon().pixmap(32).isNull());
+        QVERIFY(!kolt::ApplicationIcon().pixmap(256).isNull());
+        for (const auto state : {kolt::TrayState::Checking, kolt::TrayState::Answered})
+            QVERIFY(!kolt::TrayStateIcon(state).pixmap(22).isNull());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("/imageformats/"));
+    }
+#endif
+
     void imagesHaveTheirSizes_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
@@ -39,6 +53,8 @@ private slots:
         const QList<QSize> sizes = kolt::ApplicationIcon().availableSizes();
         QCOMPARE(sizes.size(), 7);
         QVERIFY(sizes.contains(QSize(32, 32)));
+        QVERIFY(sizes.contains(QSize(256, 256)));
+        QCOMPARE(kolt::ApplicationIcon().pixmap(48).size(), QSize(48, 48));
     }
 };
 

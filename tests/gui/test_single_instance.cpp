@@ -209,6 +209,14 @@ private slots:
         QCOMPARE(activations.count(), 0);
     }
 
+    // The running copy waits on events alone: no timer of its own runs
+    // while no later copy is talking to it.
+    void aPrimaryWithNobodyTalkingRunsNoTimer() {
+        SingleInstance first(folder_);
+        QVERIFY(first.BecomePrimary());
+        for (const QTimer* timer : first.findChildren<QTimer*>()) QVERIFY(!timer->isActive());
+    }
+
     void theNextCopyAfterTheFirstEndsIsPrimary() {
         {
             SingleInstance first(folder_);
@@ -255,7 +263,7 @@ private slots:
         QVERIFY(first.BecomePrimary());
         QSignalSpy activations(&first, &SingleInstance::activationRequested);
         QVERIFY(QFile::remove(first.ServerName()));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(first.ServerName()), 3 * SingleInstance::kListenCheckMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(first.ServerName()), 6000);
         SingleInstance second(folder_);
         QVERIFY(!second.BecomePrimary());
         QTRY_COMPARE(activations.count(), 1);

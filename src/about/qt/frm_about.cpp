@@ -18,6 +18,7 @@
 #include "app/base/config.h"
 #include "app/base/qt/app_resources.h"
 #include "app/base/qt/outer_size.h"
+#include "app/base/qt/png_icon_engine.h"
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 
@@ -73,7 +74,7 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
 
     auto* picIcon = new LinkLabel(this);
     ApplyControl(picIcon, ControlNamed(table, "picIcon"));
-    picIcon->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    picIcon->setPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/images/logo.png"))));
 
     for (const char* name : {"lblTitle", "lblVersion", "Label1", "lblDescription", "lblDiscl"}) {
         auto* label = new QLabel(QtText(ControlNamed(table, name).caption), this);

@@ -345,8 +345,15 @@ void Form1::EndProcess() {
 }
 
 void Form1::ShowTrayStatus(const TrayStatus& status) {
-    tray_->setIcon(trayIcons_[static_cast<std::size_t>(status.state)]);
-    tray_->setToolTip(QString::fromStdString(TrayTooltip(status, kTrayTooltipChars)));
+    // Each change costs the tray host a round trip and a repaint: only what
+    // differs from what is shown is sent. The icon changes with the state,
+    // the tooltip with every ping.
+    if (status.state != shownTrayState_) {
+        tray_->setIcon(trayIcons_[static_cast<std::size_t>(status.state)]);
+        shownTrayState_ = status.state;
+    }
+    const QString tip = QString::fromStdString(TrayTooltip(status, kTrayTooltipChars));
+    if (tip != tray_->toolTip()) tray_->setToolTip(tip);
 }
 
 bool Form1::MainWindowInFront() const { return isVisible() && !isMinimized() && isActiveWindow(); }

@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/base/context.h"
 #include "app/main_window_layout.h"
@@ -156,6 +157,7 @@ private:
     PendingPtr notice_;  // a message box of the window's own, while open
     FramePlacement placement_{*this, [this] { return ScreenRect(); }};
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping
+    std::optional<TrayState> shownTrayState_;  // none until a status is first shown
     std::unique_ptr<StartAtLogin> startAtLogin_;
     std::unique_ptr<DesktopNotifier> notifier_;
     QPointer<QDialog> status_;

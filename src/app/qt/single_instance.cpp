@@ -2,17 +2,22 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFileSystemWatcher>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace kolt {
 
@@ -89,12 +94,67 @@ bool Exists(const QString& path) {
     return lstat(Native(path).constData(), &st) == 0;
 }
 
+// The socket address for a path; false when the path is too long for one.
+bool AddressOf(const QString& path, sockaddr_un& address) {
+    const QByteArray name = Native(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    return true;
+}
+
+// Waits up to `ms` for `events` on the descriptor.
+bool WaitFor(int fd, short events, int ms) {
+    pollfd entry{fd, events, 0};
+    int n;
+    do {
+        n = poll(&entry, 1, ms);
+    } while (n < 0 && errno == EINTR);
+    return n > 0 && (entry.revents & events) != 0;
+}
+
+enum class Reach { Connected, NobodyThere, NoAnswer };
+
+// Connects to the socket at `path` within `ms`: NobodyThere when the file
+// is missing or nobody listens on it (a killed copy's), NoAnswer when the
+// listener does not take the connection in time. The descriptor is
+// non-blocking; the caller closes it.
+Reach ConnectTo(const QString& path, int ms, int& fd) {
+    sockaddr_un address{};
+    fd = -1;
+    if (!AddressOf(path, address)) return Reach::NoAnswer;
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Reach::NoAnswer;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return Reach::Connected;
+    if (errno == ENOENT || errno == ECONNREFUSED) return Reach::NobodyThere;
+    // A full backlog: the listener is there but busy.
+    if ((errno == EAGAIN || errno == EINPROGRESS) && WaitFor(fd, POLLOUT, ms)) {
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) return Reach::Connected;
+        if (error == ECONNREFUSED) return Reach::NobodyThere;
+    }
+    return Reach::NoAnswer;
+}
+
 }  // namespace
+
+// A later copy's connection: read until its word is complete, then closed.
+struct SingleInstance::Peer {
+    int fd = -1;
+    QSocketNotifier* readable = nullptr;
+    QTimer* silence = nullptr;
+    QByteArray received;
+};
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     : QObject(parent), requested_(folder.isEmpty() ? DefaultFolder() : folder), folder_(requested_) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    while (!peers_.empty()) DropPeer(peers_.front());
+    StopListening();
+}
 
 QString SingleInstance::DefaultFolder() {
     // Not Qt's runtime location: without a usable $XDG_RUNTIME_DIR it
@@ -110,7 +170,7 @@ QString SingleInstance::ServerName() const {
 }
 
 bool SingleInstance::BecomePrimary() {
-    if (server_ != nullptr) return true;
+    if (listenedOnce_) return true;
     folder_ = ChooseFolder(requested_);
     if (folder_.isEmpty()) {
         folder_ = requested_;
@@ -135,9 +195,7 @@ bool SingleInstance::BecomePrimary() {
         return true;
     }
     if (!Listen()) qWarning("Cannot listen at %s; running on our own", qPrintable(ServerName()));
-    listenCheck_ = new QTimer(this);
-    connect(listenCheck_, &QTimer::timeout, this, &SingleInstance::KeepListening);
-    listenCheck_->start(kListenCheckMs);
+    WatchFolder();
     return true;
 }
 
@@ -149,95 +207,161 @@ bool SingleInstance::NotifyPrimary(bool& nobodyListens) const {
         nobodyListens = true;
         return false;
     }
-    QLocalSocket socket;
-    socket.connectToServer(ServerName());
-    if (!socket.waitForConnected(kWaitMs)) {
-        // Refused: a socket file left by a killed copy.
-        nobodyListens = socket.error() == QLocalSocket::ServerNotFoundError ||
-                        socket.error() == QLocalSocket::ConnectionRefusedError;
-        return false;
+    int fd = -1;
+    const Reach reach = ConnectTo(ServerName(), kWaitMs, fd);
+    bool told = false;
+    if (reach == Reach::Connected && WaitFor(fd, POLLOUT, kWaitMs)) {
+        // The word stays readable for the running copy after we close.
+        told = send(fd, kActivate.data(), std::size_t(kActivate.size()), MSG_NOSIGNAL) == kActivate.size();
     }
-    socket.write(kActivate.data(), kActivate.size());
-    socket.waitForBytesWritten(kWaitMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kWaitMs);
-    return true;
+    if (fd >= 0) close(fd);
+    // Refused or missing: a socket file left by a killed copy, or none.
+    nobodyListens = reach == Reach::NobodyThere;
+    return told;
 }
 
 bool SingleInstance::Listen() {
     // Nobody answered on it, and we hold the lock: whatever is left at the
     // name is stale (or was never ours).
-    QLocalServer::removeServer(ServerName());
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(ServerName()) || !IsSocketOfOurs(ServerName(), &socketInode_)) {
-        delete server;
+    StopListening();
+    unlink(Native(ServerName()).constData());
+    sockaddr_un address{};
+    if (!AddressOf(ServerName(), address)) return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // The folder is closed to others already; the socket is closed too.
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(address.sun_path, 0700) != 0 || listen(fd, SOMAXCONN) != 0 ||
+        !IsSocketOfOurs(ServerName(), &socketInode_)) {
+        close(fd);
         return false;
     }
-    connect(server, &QLocalServer::newConnection, this, &SingleInstance::AcceptPeers);
-    server_ = server;
+    listenFd_ = fd;
+    listenedOnce_ = true;
+    acceptNotifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(acceptNotifier_, &QSocketNotifier::activated, this, &SingleInstance::AcceptPeers);
     return true;
 }
 
+void SingleInstance::StopListening() {
+    if (!IsListening()) return;
+    delete acceptNotifier_;
+    acceptNotifier_ = nullptr;
+    close(listenFd_);
+    listenFd_ = -1;
+    // Our own socket file goes with us; one another copy has put there
+    // since stays.
+    quint64 inode = 0;
+    if (IsSocketOfOurs(ServerName(), &inode) && inode == socketInode_) unlink(Native(ServerName()).constData());
+}
+
 void SingleInstance::AcceptPeers() {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
+    while (IsListening()) {
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
+            // Out of descriptors: let the oldest peer go to make room; with
+            // none to let go, stop listening (the socket file goes with it)
+            // and listen afresh when the folder next changes.
+            if (!peers_.empty()) {
+                DropPeer(peers_.front());
+                continue;
+            }
+            qWarning("Cannot accept at %s: %s", qPrintable(ServerName()), std::strerror(errno));
+            StopListening();
+            return;
+        }
         // A crowd of connections that say nothing must not use up the
         // process's descriptors: the oldest goes. A real later copy says
         // its word at once, so it is never the oldest for long.
         if (int(peers_.size()) >= kMaxPeers) DropPeer(peers_.front());
+        auto* peer = new Peer;
+        peer->fd = fd;
+        peer->readable = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        peer->silence = new QTimer(this);
+        peer->silence->setSingleShot(true);
         peers_.push_back(peer);
-        QTimer::singleShot(kSilentPeerMs, peer, [this, peer] { DropPeer(peer); });
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { ReadWord(peer); });
-        connect(peer, &QLocalSocket::disconnected, this, [this, peer] { DropPeer(peer); });
+        connect(peer->silence, &QTimer::timeout, this, [this, peer] { DropPeer(peer); });
+        connect(peer->readable, &QSocketNotifier::activated, this, [this, peer] { ReadWord(peer); });
+        peer->silence->start(kSilentPeerMs);
         ReadWord(peer);
     }
 }
 
-void SingleInstance::ReadWord(QLocalSocket* peer) {
-    if (!peer->canReadLine()) {
-        if (peer->bytesAvailable() > kLongestMessage) DropPeer(peer);
+void SingleInstance::ReadWord(Peer* peer) {
+    char buffer[kLongestMessage + 1];
+    const qsizetype room = kLongestMessage + 1 - peer->received.size();
+    const ssize_t n = read(peer->fd, buffer, std::size_t(room));
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    if (n <= 0) {  // hung up or broken before a whole word
+        DropPeer(peer);
         return;
     }
-    const QByteArray line = peer->readLine(kLongestMessage + 1);
+    peer->received.append(buffer, n);
+    const qsizetype end = peer->received.indexOf('\n');
+    if (end < 0) {
+        if (peer->received.size() > kLongestMessage) DropPeer(peer);
+        return;
+    }
+    const bool activate = peer->received.left(end + 1) == kActivate;
     DropPeer(peer);
-    if (line == kActivate) emit activationRequested();
+    if (activate) emit activationRequested();
 }
 
-void SingleInstance::DropPeer(QLocalSocket* peer) {
+void SingleInstance::DropPeer(Peer* peer) {
     const auto it = std::find(peers_.begin(), peers_.end(), peer);
     if (it == peers_.end()) return;  // dropped already
     peers_.erase(it);
-    peer->disconnect(this);
-    peer->abort();
-    peer->deleteLater();
+    // Deleted later: this may run inside the notifier's or the timer's own
+    // signal.
+    peer->readable->setEnabled(false);
+    peer->readable->deleteLater();
+    peer->silence->stop();
+    peer->silence->deleteLater();
+    close(peer->fd);
+    delete peer;
+    // A descriptor is free again: a channel that had to close for want of
+    // one can listen again now.
+    if (!IsListening() && listenedOnce_) KeepListening();
+}
+
+void SingleInstance::WatchFolder() {
+    // The folder's changes arrive as events (inotify on Linux): the socket
+    // file removed, or replaced by another copy's. Nothing is polled.
+    if (folderWatch_ == nullptr) {
+        folderWatch_ = new QFileSystemWatcher(this);
+        connect(folderWatch_, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::KeepListening);
+    }
+    // A removed folder drops out of the watch; it is made again and watched
+    // afresh by KeepListening.
+    if (!folderWatch_->directories().contains(folder_)) folderWatch_->addPath(folder_);
 }
 
 void SingleInstance::KeepListening() {
-    // The server closes for good when accepting fails (out of descriptors),
-    // and the socket file can be removed under it: either way later copies
-    // would no longer find us. Listen afresh, under the lock, unless another
-    // copy has taken the name meanwhile.
+    // Listening stops when accepting fails for want of descriptors, and the
+    // socket file can be removed under us: either way later copies would no
+    // longer find us. Listen afresh, under the lock, unless another copy has
+    // taken the name meanwhile.
     quint64 inode = 0;
-    if (server_ != nullptr && server_->isListening() && IsSocketOfOurs(ServerName(), &inode) &&
-        inode == socketInode_)
-        return;
+    if (IsListening() && IsSocketOfOurs(ServerName(), &inode) && inode == socketInode_) return;
     if (MakePrivateFolder(folder_) != Place::Ours) return;
+    WatchFolder();
     QLockFile lock(folder_ + QLatin1Char('/') + kLockName);
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) return;  // try again at the next check
-    if (server_ != nullptr) {
-        server_->disconnect(this);
-        server_->close();
-        delete server_;
-        server_ = nullptr;
+    // Another copy holds the lock while it looks and listens; its unlock
+    // changes the folder, which brings us back here.
+    if (!lock.tryLock(0)) return;
+    if (IsListening()) {
+        delete acceptNotifier_;
+        acceptNotifier_ = nullptr;
+        close(listenFd_);  // its file is gone or another's: leave the name alone
+        listenFd_ = -1;
     }
     if (IsSocketOfOurs(ServerName())) {
-        QLocalSocket probe;
-        probe.connectToServer(ServerName());
-        if (probe.waitForConnected(kWaitMs)) {
-            probe.abort();
-            return;  // another copy listens there now; it serves later copies
-        }
+        int fd = -1;
+        const Reach reach = ConnectTo(ServerName(), kWaitMs, fd);
+        if (fd >= 0) close(fd);
+        if (reach == Reach::Connected) return;  // another copy listens there now; it serves later copies
     }
     if (!Listen()) qWarning("Cannot listen again at %s", qPrintable(ServerName()));
 }

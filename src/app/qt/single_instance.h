@@ -6,14 +6,15 @@
 #include <QString>
 #include <deque>
 
-class QLocalServer;
-class QLocalSocket;
-class QTimer;
+class QFileSystemWatcher;
+class QSocketNotifier;
 
 namespace kolt {
 
-// The channel between copies is a local socket
-// that only this user can reach: it lives in a folder of the user's own
+// The channel between copies is a Unix-domain socket, spoken through the
+// system calls and the event loop's socket notifiers rather than Qt
+// Network, which the program would otherwise load at start for this alone.
+// Only this user can reach it: it lives in a folder of the user's own
 // with no access for anyone else, and its name is never built from $USER,
 // which may be unset.
 //
@@ -22,14 +23,16 @@ namespace kolt {
 // private place, an open folder of ours is closed and emptied first, and a
 // socket of another user is never spoken to. The running copy holds at most
 // kMaxPeers connections, closes any that has not said its word within
-// kSilentPeerMs, and listens again should its socket be lost.
+// kSilentPeerMs, and listens again should its socket be lost. It learns of
+// that loss from the folder itself (a removed socket file, a server that
+// closed on a failed accept and so removed its file): no timer wakes the
+// program while it waits.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kMaxPeers = 16;
     static constexpr int kSilentPeerMs = 1000;
-    static constexpr int kListenCheckMs = 2000;
 
     // `folder` holds the socket and its lock file; empty means the default
     // (see DefaultFolder). It is created when missing and kept at mode 0700.
@@ -62,18 +65,25 @@ signals:
     void activationRequested();
 
 private:
+    struct Peer;
+
     bool NotifyPrimary(bool& nobodyListens) const;
     bool Listen();
+    void StopListening();
+    bool IsListening() const { return listenFd_ >= 0; }
     void AcceptPeers();
-    void ReadWord(QLocalSocket* peer);
-    void DropPeer(QLocalSocket* peer);
+    void ReadWord(Peer* peer);
+    void DropPeer(Peer* peer);
     void KeepListening();
+    void WatchFolder();
 
     QString requested_;
     QString folder_;
-    QLocalServer* server_ = nullptr;
-    QTimer* listenCheck_ = nullptr;
-    std::deque<QLocalSocket*> peers_;  // oldest first
+    int listenFd_ = -1;
+    bool listenedOnce_ = false;
+    QSocketNotifier* acceptNotifier_ = nullptr;
+    QFileSystemWatcher* folderWatch_ = nullptr;
+    std::deque<Peer*> peers_;  // oldest first
     quint64 socketInode_ = 0;           // of the socket file we listen on
 };
 

@@ -37,22 +37,25 @@ bool TrayIcon::Add() {
     return shown_;
 }
 
-void TrayIcon::Modify() {
+void TrayIcon::Modify(UINT changed) {
     if (!shown_) return;
+    // Only the field that changed: a new tooltip alone does not make the
+    // taskbar draw the icon again.
     NOTIFYICONDATAW data = Record();
+    data.uFlags = changed;
     Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 void TrayIcon::SetIcon(HICON icon) {
     if (icon == icon_) return;
     icon_ = icon;
-    Modify();
+    Modify(NIF_ICON);
 }
 
 void TrayIcon::SetTip(std::wstring tip) {
     if (tip == tip_) return;
     tip_ = std::move(tip);
-    Modify();
+    Modify(NIF_TIP);
 }
 
 bool TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {

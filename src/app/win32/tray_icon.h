@@ -24,7 +24,8 @@ public:
     bool shown() const { return shown_; }
 
     // The picture and the tooltip; a shown icon changes at once, a hidden
-    // one shows them when next added.
+    // one shows them when next added. Setting what is already there sends
+    // nothing to the taskbar.
     void SetIcon(HICON icon);
     void SetTip(std::wstring tip);
 
@@ -41,7 +42,7 @@ public:
 
 private:
     NOTIFYICONDATAW Record() const;
-    void Modify();
+    void Modify(UINT changed);  // NIF_ICON, NIF_TIP
 
     HWND owner_;
     UINT callbackMessage_;

@@ -1,12 +1,12 @@
 #include "connect/qt/qt_web_opener.h"
 
 #include <QNetworkProxy>
-#include <QNetworkProxyFactory>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -16,10 +16,52 @@ namespace kolt {
 
 namespace {
 
-// The system's proxy for the address: none, SOCKS, or an HTTP proxy.
+QString FirstSet(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const QString value = qEnvironmentVariable(name).trimmed();
+        if (!value.isEmpty()) return value;
+    }
+    return {};
+}
+
+// no_proxy: hosts, and domains with or without a leading dot, reached
+// directly; "*" for all.
+bool ReachedDirectly(const QString& host) {
+    const QStringList entries = FirstSet({"no_proxy", "NO_PROXY"}).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString entry : entries) {
+        entry = entry.trimmed();
+        if (entry == QLatin1String("*")) return true;
+        if (entry.startsWith(QLatin1Char('.'))) entry.remove(0, 1);
+        if (entry.isEmpty()) continue;
+        if (host.compare(entry, Qt::CaseInsensitive) == 0 ||
+            host.endsWith(QLatin1Char('.') + entry, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The proxy for the address as the session names it: http_proxy (else
+// all_proxy), an http:// or socks5:// address, unless no_proxy lists the
+// host. Not QNetworkProxyFactory::systemProxyForQuery: where Qt is built
+// with libproxy, that starts a lookup thread that stays for the life of the
+// process, and loads libproxy's own plugins, for a check made once in 80 s.
 QNetworkProxy ProxyFor(const QUrl& url) {
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-    return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
+    const QString named = FirstSet({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
+    if (named.isEmpty() || ReachedDirectly(url.host())) return QNetworkProxy(QNetworkProxy::NoProxy);
+    const QUrl proxy = QUrl(named.contains(QLatin1String("://")) ? named : QStringLiteral("http://") + named);
+    const QString scheme = proxy.scheme().toLower();
+    QNetworkProxy::ProxyType type = QNetworkProxy::NoProxy;
+    int defaultPort = 0;
+    if (scheme == QLatin1String("http")) {
+        type = QNetworkProxy::HttpProxy;
+        defaultPort = 80;
+    } else if (scheme == QLatin1String("socks5") || scheme == QLatin1String("socks5h")) {
+        type = QNetworkProxy::Socks5Proxy;
+        defaultPort = 1080;
+    }
+    if (type == QNetworkProxy::NoProxy || proxy.host().isEmpty()) return QNetworkProxy(QNetworkProxy::NoProxy);
+    return QNetworkProxy(type, proxy.host(), quint16(proxy.port(defaultPort)), proxy.userName(QUrl::FullyDecoded),
+                         proxy.password(QUrl::FullyDecoded));
 }
 
 bool IsHttpProxy(const QNetworkProxy& proxy) {

@@ -1,12 +1,17 @@
 #include "app/base/qt/app_resources.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <mutex>
+
+#include "app/base/qt/png_icon_engine.h"
 
 // Q_INIT_RESOURCE names a function at global scope.
 static void InitKoltResources() { Q_INIT_RESOURCE(resources); }
 
 namespace kolt {
+
+void SearchNoMorePlugins() { QCoreApplication::setLibraryPaths({}); }
 
 void EnsureResourcesLoaded() {
     static std::once_flag once;
@@ -15,11 +20,10 @@ void EnsureResourcesLoaded() {
 
 QIcon ApplicationIcon() {
     EnsureResourcesLoaded();
-    QIcon icon;
-    for (const int size : {16, 22, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/koltpinger-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
+    std::vector<PngOfSize> files;
+    for (const int size : {16, 22, 32, 48, 64, 128, 256})
+        files.push_back({size, QStringLiteral(":/icons/koltpinger-%1.png").arg(size)});
+    return PngIcon(std::move(files));
 }
 
 QIcon TrayStateIcon(TrayState state) {
@@ -31,12 +35,10 @@ QIcon TrayStateIcon(TrayState state) {
         case TrayState::Unanswered: name = "unanswered"; break;
     }
     EnsureResourcesLoaded();
-    QIcon icon;
-    for (const int size : {16, 22, 32, 48, 64}) {
-        icon.addFile(QStringLiteral(":/icons/koltpinger-%1-%2.png").arg(QLatin1String(name)).arg(size),
-                     QSize(size, size));
-    }
-    return icon;
+    std::vector<PngOfSize> files;
+    for (const int size : {16, 22, 32, 48, 64})
+        files.push_back({size, QStringLiteral(":/icons/koltpinger-%1-%2.png").arg(QLatin1String(name)).arg(size)});
+    return PngIcon(std::move(files));
 }
 
 }  // namespace kolt

@@ -8,6 +8,13 @@
 
 namespace kolt {
 
+// Called once the application object exists, which has loaded every plugin
+// the windows need (the platform, its theme, input methods). What Qt would
+// load later are the image plugins, offered every PNG that Qt's own menu bar
+// and message boxes read for their built-in icons although its PNG reader
+// needs none: from here on no plugin folder is searched.
+void SearchNoMorePlugins();
+
 // Makes ":/icons/..." and ":/images/..." available. Cheap to call again.
 void EnsureResourcesLoaded();
 
