@@ -79,7 +79,7 @@ private slots:
         QStringList options;
         for (const auto& match : optionPattern.globalMatch(QString::fromStdString(UsageText()))) options << match.captured();
         options.removeDuplicates();
-        QCOMPARE(options, (QStringList{"--web-host", "--targets", "--start", "--help", "--version"}));
+        QCOMPARE(options, (QStringList{"--web-host", "--targets", "--start", "--headless", "--log", "--name", "--help", "--version"}));
         for (const QString& option : options)
             QVERIFY2(page.contains(option), qPrintable("the help page does not explain " + option));
         // And what came with the two File-menu options.

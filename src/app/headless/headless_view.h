@@ -33,6 +33,9 @@ public:
     void SetMessageText(const std::string& text) override;
     void AppendMessageText(const std::string& text) override;
     void PrependMessageLine(const std::string& line) override;
+    // A stream cannot take a line back: the replacement goes out as a line
+    // of its own.
+    void ReplaceLastMessageLine(const std::string& line) override { PrependMessageLine(line); }
     void SetMessageBackground(std::optional<Rgb>) override {}
     bool MessageBackgroundIsSystem() const override { return true; }
 
