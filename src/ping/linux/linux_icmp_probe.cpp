@@ -135,10 +135,11 @@ bool LinuxIcmpProbe::OpenRawSocket(int& error) {
 //   EPERM            no CAP_NET_RAW: the usual case for an ordinary user.
 //   EACCES           a security module (AppArmor, SELinux) refuses it.
 //                    If the ping socket was refused for want of rights too
-//                    (EACCES/EPERM), AccessProblem() names both fixes and the
-//                    cycle shows that once, then lets the run go on quietly;
-//                    every later cycle tries the set-up again, so a fix made
-//                    meanwhile takes effect at the next ping.
+//                    (EACCES/EPERM), AccessProblem() names both fixes: Start
+//                    (or a cycle, when the right goes during a run) shows
+//                    them and the run ends, the window back and idle; the
+//                    next Start tries the set-up again, so a fix made
+//                    meanwhile takes effect then.
 //   any other errno  StartNetwork() fails without an access problem: the
 //                    cycle shows "You may not be connected to the internet
 //                    right now" and the run loop goes on to the next wait.
