@@ -50,6 +50,7 @@ void HeadlessView::PrependMessageLine(const std::string& line) {
 }
 
 int HeadlessView::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
+    lastBoxText_ = OneLine(text);
     WriteError(NoticeLine(caption, text));
     return DefaultAnswer(flags);
 }
@@ -63,6 +64,12 @@ PendingPtr HeadlessView::AskMessageBox(const std::string& text, const std::strin
 void HeadlessView::EndProcess() {
     Flush();
     if (endProcess_) endProcess_();
+}
+
+void HeadlessView::ShowFileNotice(const std::string& text) {
+    const std::string line = OneLine(text);
+    if (line == lastBoxText_) return;
+    WriteError(line);
 }
 
 void HeadlessView::ShowDesktopNotice(const std::string& summary, const std::string& body) {

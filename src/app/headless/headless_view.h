@@ -65,8 +65,10 @@ public:
     // Nobody looks at a window: every notice is written (standard error).
     bool MainWindowInFront() const override { return false; }
     void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
-    // A trouble with the settings file or the log: standard error too.
-    void ShowFileNotice(const std::string& text) override { WriteError(OneLine(text)); }
+    // A trouble with the settings file or the log: standard error too. A
+    // notice that repeats what a box has just said (no right to ping: the
+    // box, then the fix kept in view) is not said twice.
+    void ShowFileNotice(const std::string& text) override;
 
     // A line of the program's own on standard output (when the next check
     // comes, the tally), after what the box still holds.
@@ -88,6 +90,7 @@ private:
     bool logging_;
     std::function<void()> endProcess_;
     std::string name_;
+    std::string lastBoxText_;  // of the latest box, as one line
 
     // The block set last, from its first line not yet written.
     std::string held_;
