@@ -22,7 +22,7 @@ if have_wine; then
     template_maker=$!
 fi
 scripts/build-windows.sh "$build_dir"
-cmake --build "$build_dir" --parallel "$(nproc)" --target kolt_logic_tests
+cmake --build "$build_dir" --parallel "$(nproc)" --target kolt_logic_tests kolt_win32_window_tests
 if [[ -z $template ]]; then
     echo "SKIP: wine is not installed; built only"
     exit 0
