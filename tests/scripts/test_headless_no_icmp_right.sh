@@ -31,6 +31,10 @@ unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
 
 desktop_private_folders
 user=nobody
+# The build may sit in a folder closed to others: run copies the user can
+# reach, the program without windows beside the program, as installed.
+desktop_program_for_user "$user" "$(dirname "$program")/koltpinger-headless" >/dev/null || exit $?
+program=$(desktop_program_for_user "$user" "$program") || exit $?
 chmod 755 "$desktop_work"
 chown -R "$user" "$HOME"
 
