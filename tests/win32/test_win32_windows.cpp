@@ -343,6 +343,27 @@ TEST_F(MainWindow, IconPutBackForTheLostNoticeShowsTheLastPingNotTheCheck) {
     Main().state.lastPing.reset();
 }
 
+TEST_F(MainWindow, RunsIconGoesWithTheReturnUnlessTheLostNoticeKeepsIt) {
+    // The end of a run: the window comes back and, in the same step, the
+    // notice may follow. An icon taken down and put up again is docked
+    // anew, which under wine takes the activation from the window.
+    Main().state.lastPing = PingRecord{1'000'000'000, "127.0.0.9", ipstatus::kSuccess, "", true};
+    for (const bool notice : {false, true}) {
+        form->HideToTray();
+        form->ShowTrayStatus(CurrentTrayStatus(Context{Main().state, *form, Main().svc}, true));
+        Settle();
+        form->FormActivate();
+        form->ShowMain();
+        EXPECT_TRUE(form->TrayIconShown()) << "taken down at once, notice " << notice;
+        if (notice) form->ShowDesktopNotice("Connection lost", "The connection check reached no web site.");
+        Settle();
+        EXPECT_EQ(form->TrayIconShown(), notice) << "notice " << notice;
+        if (notice) EXPECT_EQ(form->ShownTrayState(), TrayState::Answered);
+        form->RemoveTrayIcon();
+    }
+    Main().state.lastPing.reset();
+}
+
 // Last of the main window's own tests: the check box stays locked.
 TEST_F(MainWindow, LockedLogEventsStaysReadableOnEveryStatusColour) {
     HWND box = Control("ctlLoggingYN");

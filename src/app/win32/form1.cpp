@@ -311,7 +311,15 @@ void Form1::FormActivate() {
     RefreshCaption();
     // An icon that carries a notice stays for the balloon's life: under X the
     // activation of the returned window arrives after the notice was put up.
-    if (!noticeIconOnly_) RemoveTrayIcon();
+    // The run's icon goes at the loop's next turn, not at once: the end of a
+    // run brings the window back and then puts up its notice in the same
+    // step, and the notice keeps the icon that is still there. An icon taken
+    // down and put straight back up is docked anew, and docking it in an X
+    // tray (wine) takes the activation from the window that has just come
+    // back: the keys typed next went to the tray, not to the window.
+    if (!noticeIconOnly_ && tray_ && tray_->shown() && !iconLeaving_) {
+        iconLeaving_ = ctx_.svc.loop.After(0, [this] { RemoveTrayIcon(); });
+    }
     ApplyOuterSize();
     const int dpi = controls_.dpi();
     const RECT screen = ScreenRect();
@@ -333,8 +341,9 @@ void Form1::ShowMain() {
 
 void Form1::HideToTray() {
     goingToTray_ = true;
-    // An icon kept for a notice becomes the run's icon.
+    // An icon kept for a notice, or about to go, becomes the run's icon.
     noticeIconOnly_ = false;
+    iconLeaving_.reset();
     if (Alive()) KillTimer(hwnd_, kNoticeTimer);
     if (tray_->Add()) {
         ShowWindow(hwnd_, SW_HIDE);
@@ -347,6 +356,7 @@ void Form1::HideToTray() {
 }
 
 void Form1::RemoveTrayIcon() {
+    iconLeaving_.reset();
     if (tray_) tray_->Remove();
     noticeIconOnly_ = false;
     if (Alive()) KillTimer(hwnd_, kNoticeTimer);
@@ -366,10 +376,12 @@ bool Form1::MainWindowInFront() const {
 
 void Form1::ShowDesktopNotice(const std::string& summary, const std::string& body) {
     if (!tray_ || !Alive()) return;
-    // The balloon needs the icon, and the end of a run has just taken it
-    // away with the window's return. Put it back for the balloon's life
-    // only: changing the order in the run loop would change every front end.
-    if (!tray_->shown()) {
+    // The balloon needs the icon, and the end of a run, bringing the window
+    // back, has just sent it on its way. The icon stays, or is put back, for
+    // the balloon's life only: changing the order in the run loop would
+    // change every front end.
+    if (!tray_->shown() || iconLeaving_) {
+        iconLeaving_.reset();
         // It shows the state the run ended in (its last ping), not the
         // check that found the connection gone.
         ShowTrayStatus(CurrentTrayStatus(ctx_, false));

@@ -127,6 +127,9 @@ private:
     // The icon was added only to carry a desktop notice while the window is
     // out; it goes when the balloon does.
     bool noticeIconOnly_ = false;
+    // The run's icon, once the window has come back, until it goes at the
+    // loop's next turn (a notice may keep it meanwhile).
+    PendingPtr iconLeaving_;
     TrayState trayState_ = TrayState::Pinging;
     std::unique_ptr<StartAtLogin> startAtLogin_;
     MessageLines lines_;
