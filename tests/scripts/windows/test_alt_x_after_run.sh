@@ -1,8 +1,10 @@
 #!/bin/bash
 # Alt+X right after a run has ended ends the Windows program, ten times in
-# a row: the window that comes back from the tray gives the keyboard focus
-# to a control at once. Each round starts the program with --start against
-# loopback targets and a loopback web server; five answers end the run.
+# a row: the window that comes back from the tray keeps the activation
+# (under wine an icon docked anew in the X tray would take it, and the keys
+# with it) and gives the keyboard focus to a control at once. Each round
+# starts the program with --start against loopback targets and a loopback
+# web server; five answers end the run.
 # Under wine on a virtual desktop with jwm, in a network namespace with
 # nothing but loopback.
 #
