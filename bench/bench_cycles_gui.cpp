@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
         const kolt::JobPtr cycle = kolt::StartJob(OneCycle(ctx));
         h.loop.RunUntil([&cycle] { return cycle->Finished(); });
         h.probe.sent.clear();  // the fake's own record would grow, not the program
+        // Qt's own events between cycles, as its loop runs them between
+        // pings: the box is painted and what Qt posts does not pile up.
+        QCoreApplication::processEvents();
         if ((i + 1) % window == 0) {
             const double us =
                 std::chrono::duration<double, std::micro>(Clock::now() - blockStart).count() / window;
