@@ -16,7 +16,7 @@
 #include "app/run_loop.h"
 #include "app/startup.h"
 #include "connect/connection_check.h"
-#include "connect/qt/make_web_opener.h"
+#include "connect/qt/web_module.h"
 #include "ping/system_probe.h"
 #include "status/qt/frm_status.h"
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     kolt::QtEventLoop loop;
     kolt::Program program(
         loop, answer.commandLine, [](kolt::EventLoop& l) { return kolt::MakeSystemProbe(&l); },
-        [](kolt::EventLoop&) { return kolt::MakeWebOpener(); });
+        [](kolt::EventLoop& l) { return kolt::MakeModuleWebOpener(l, kolt::WebModulePlaces()); });
 
     kolt::Form1* form = nullptr;
     kolt::Form1Hooks hooks;
