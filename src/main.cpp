@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "about/qt/frm_about.h"
+#include "app/base/linux/heap_tuning.h"
 #include "app/base/qt/qt_event_loop.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/headless/linux/hand_over.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return *answer.exitCode;
     }
 
+    kolt::KeepLargeBuffersOutOfTheHeap();
     kolt::StayOffAbsentSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
