@@ -1,6 +1,6 @@
 // Kolt Ruduzo: keeps an idle internet connection from being dropped.
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +32,10 @@ int main(int argc, char** argv) {
     const kolt::StartupAnswer answer =
         kolt::AnswerCommandLine(std::vector<std::string>(argv + 1, argv + argc), kolt::QtOwnOptions());
     if (answer.exitCode) {
-        std::cout << answer.out;
-        std::cerr << answer.err;
+        // C's streams, not C++'s: the window's start-up never builds the
+        // C++ stream locale (over half a megabyte it would keep).
+        std::fputs(answer.out.c_str(), stdout);
+        std::fputs(answer.err.c_str(), stderr);
         return *answer.exitCode;
     }
 
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     kolt::SingleInstance instance;
     if (!instance.BecomePrimary()) {
         // The running copy comes to the front (a headless one says so).
-        std::cerr << kolt::kAlreadyRunningText << std::endl;
+        std::fprintf(stderr, "%s\n", kolt::kAlreadyRunningText);
         return 0;
     }
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 namespace kolt {
@@ -43,8 +43,8 @@ private:
             }
             why += "\n  " + place + " has no " KOLT_WEB_MODULE_ENTRY;
         }
-        std::cerr << "koltpinger: the web check's module " << kWebModuleName
-                  << " could not be loaded, so every web check fails:" << why << std::endl;
+        std::fprintf(stderr, "koltpinger: the web check's module %s could not be loaded, so every web check fails:%s\n",
+                     kWebModuleName, why.c_str());
     }
 
     EventLoop& loop_;
