@@ -58,11 +58,16 @@ int main(int argc, char** argv) {
 
     // Everything the program does waits on this one loop: Qt's own.
     kolt::QtEventLoop loop;
+    kolt::Form1* form = nullptr;
+    // A web module that cannot be loaded is told in the log, where the
+    // failed check that follows is.
+    const kolt::WebModuleTrouble logTrouble = [&form](const std::string& reason) {
+        if (form != nullptr) kolt::LogLine(form->context(), "- " + reason);
+    };
     kolt::Program program(
         loop, answer.commandLine, [](kolt::EventLoop& l) { return kolt::MakeSystemProbe(&l); },
-        [](kolt::EventLoop& l) { return kolt::MakeModuleWebOpener(l, kolt::WebModulePlaces()); });
+        [&logTrouble](kolt::EventLoop& l) { return kolt::MakeModuleWebOpener(l, kolt::WebModulePlaces(), logTrouble); });
 
-    kolt::Form1* form = nullptr;
     kolt::Form1Hooks hooks;
     hooks.makeStatusWindow = [&program](QWidget* parent) { return new kolt::FrmStatus(program.state(), parent); };
     hooks.makeAboutBox = [&form, &program](QWidget* parent) {

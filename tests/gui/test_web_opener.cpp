@@ -440,7 +440,8 @@ private slots:
         server.response = Answer("HTTP/1.1 200 OK");
         kolt::QtEventLoop loop;
         auto opener = kolt::MakeModuleWebOpener(
-            loop, {"/nonexistent/" + std::string(kolt::kWebModuleName), KOLT_WEB_MODULE_FILE}, QtWebOpener::kMaxTimeoutMs);
+            loop, {"/nonexistent/" + std::string(kolt::kWebModuleName), KOLT_WEB_MODULE_FILE}, {},
+            QtWebOpener::kMaxTimeoutMs);
         QCOMPARE(OpenAndWait(*opener, server.Url().toStdString()), OpenResult::Opened);
         QCOMPARE(server.connections, 1);
         QCOMPARE(OpenAndWait(*opener, "http://127.0.0.1:" + std::to_string(ClosedPort())), OpenResult::Failed);
@@ -452,7 +453,9 @@ private slots:
         LoopbackServer server;
         server.response = Answer("HTTP/1.1 200 OK");
         kolt::QtEventLoop loop;
-        auto opener = kolt::MakeModuleWebOpener(loop, {"/nonexistent/" + std::string(kolt::kWebModuleName)});
+        std::vector<std::string> told;
+        auto opener = kolt::MakeModuleWebOpener(loop, {"/nonexistent/" + std::string(kolt::kWebModuleName)},
+                                                [&told](const std::string& reason) { told.push_back(reason); });
         for (int open = 0; open < 2; ++open) {
             bool answered = false;
             kolt::PendingPtr pending = opener->StartOpen(server.Url().toStdString(), [&](OpenResult) { answered = true; });
@@ -461,6 +464,10 @@ private slots:
             QCOMPARE(OpenAndWait(*opener, server.Url().toStdString()), OpenResult::SessionFailed);
         }
         QCOMPARE(server.connections, 0);
+        // Told once, naming the module and where it was looked for.
+        QCOMPARE(told.size(), std::size_t{1});
+        QVERIFY2(told[0].find("koltpinger-web.so could not be loaded") != std::string::npos, told[0].c_str());
+        QVERIFY2(told[0].find("/nonexistent/") != std::string::npos, told[0].c_str());
     }
 };
 

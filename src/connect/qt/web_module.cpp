@@ -16,8 +16,8 @@ namespace {
 
 class ModuleWebOpener final : public WebOpener {
 public:
-    ModuleWebOpener(EventLoop& loop, std::vector<std::string> places, int timeoutMs)
-        : loop_(loop), places_(std::move(places)), timeoutMs_(timeoutMs) {}
+    ModuleWebOpener(EventLoop& loop, std::vector<std::string> places, WebModuleTrouble tellTrouble, int timeoutMs)
+        : loop_(loop), places_(std::move(places)), tellTrouble_(std::move(tellTrouble)), timeoutMs_(timeoutMs) {}
 
     PendingPtr StartOpen(const std::string& url, OpenDone done) override {
         if (!real_ && !triedToLoad_) Load();
@@ -34,21 +34,25 @@ private:
             QLibrary module(QString::fromStdString(place));
             // Not unloaded when `module` goes: the opener's code lives there.
             if (!module.load()) {
-                why += "\n  " + module.errorString().toStdString();
+                why += (why.empty() ? "" : "; ") + module.errorString().toStdString();
                 continue;
             }
             if (const auto make = reinterpret_cast<KoltMakeWebOpenerFn>(module.resolve(KOLT_WEB_MODULE_ENTRY))) {
                 real_.reset(make(timeoutMs_));
                 return;
             }
-            why += "\n  " + place + " has no " KOLT_WEB_MODULE_ENTRY;
+            why += (why.empty() ? "" : "; ") + place + " has no " KOLT_WEB_MODULE_ENTRY;
         }
-        std::fprintf(stderr, "koltpinger: the web check's module %s could not be loaded, so every web check fails:%s\n",
-                     kWebModuleName, why.c_str());
+        // One line, as the log has one line for each event.
+        const std::string reason = std::string("The web check's module ") + kWebModuleName +
+                                   " could not be loaded, so every web check fails: " + why;
+        std::fprintf(stderr, "koltpinger: %s\n", reason.c_str());
+        if (tellTrouble_) tellTrouble_(reason);
     }
 
     EventLoop& loop_;
     std::vector<std::string> places_;
+    WebModuleTrouble tellTrouble_;
     int timeoutMs_;
     bool triedToLoad_ = false;
     std::unique_ptr<WebOpener> real_;
@@ -56,8 +60,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WebOpener> MakeModuleWebOpener(EventLoop& loop, std::vector<std::string> places, int timeoutMs) {
-    return std::make_unique<ModuleWebOpener>(loop, std::move(places), timeoutMs);
+std::unique_ptr<WebOpener> MakeModuleWebOpener(EventLoop& loop, std::vector<std::string> places,
+                                               WebModuleTrouble tellTrouble, int timeoutMs) {
+    return std::make_unique<ModuleWebOpener>(loop, std::move(places), std::move(tellTrouble), timeoutMs);
 }
 
 }  // namespace kolt

@@ -6,6 +6,7 @@
 // when the first address is opened, and stays loaded from then on.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,11 @@ std::vector<std::string> WebModulePlaces();
 
 // Loads the module from the first of `places` that holds one, at the first
 // open. Without a module every open answers SessionFailed from `loop`, and
-// the reason is written to standard error once.
+// the reason goes once to standard error and to `tellTrouble` (the
+// program's log), when given.
+using WebModuleTrouble = std::function<void(const std::string& reason)>;
 std::unique_ptr<WebOpener> MakeModuleWebOpener(EventLoop& loop, std::vector<std::string> places,
+                                               WebModuleTrouble tellTrouble = {},
                                                int timeoutMs = kWebOpenDefaultTimeoutMs);
 
 }  // namespace kolt
