@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
     };
     kolt::Program program(
         loop, answer.commandLine, [](kolt::EventLoop& l) { return kolt::MakeSystemProbe(&l); },
-        [&logTrouble](kolt::EventLoop& l) { return kolt::MakeModuleWebOpener(l, kolt::WebModulePlaces(), logTrouble); });
+        [&logTrouble](kolt::EventLoop& l) {
+            return kolt::MakeModuleWebOpener(l, kolt::WebModulePlaces(), logTrouble);
+        });
 
     kolt::Form1Hooks hooks;
     hooks.makeStatusWindow = [&program](QWidget* parent) { return new kolt::FrmStatus(program.state(), parent); };

@@ -458,7 +458,8 @@ private slots:
                                                 [&told](const std::string& reason) { told.push_back(reason); });
         for (int open = 0; open < 2; ++open) {
             bool answered = false;
-            kolt::PendingPtr pending = opener->StartOpen(server.Url().toStdString(), [&](OpenResult) { answered = true; });
+            kolt::PendingPtr pending =
+                opener->StartOpen(server.Url().toStdString(), [&](OpenResult) { answered = true; });
             QVERIFY(!answered);
             pending.reset();
             QCOMPARE(OpenAndWait(*opener, server.Url().toStdString()), OpenResult::SessionFailed);
