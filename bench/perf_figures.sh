@@ -18,6 +18,9 @@
 #   in turn; skipped without wine or a Windows build.
 # KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000 and
 # KOLT_BENCH_RUN_SECONDS=S measures the run for S seconds instead of 120.
+# KOLT_BENCH_PARTS picks the parts to measure, any of "launch idle run
+# cycles wine" (all of them by default), e.g. KOLT_BENCH_PARTS=launch for
+# launch and memory alone.
 #
 # Runs in a network namespace of its own with nothing but loopback and a
 # private link: every target lies behind that link, where nobody answers,
@@ -38,6 +41,8 @@ for binary in "$program" "$peer" "$cycles"; do
 done
 desktop_require Xvfb jwm trayer xdotool python3 ip ping
 run_seconds=${KOLT_BENCH_RUN_SECONDS:-120}
+parts=" ${KOLT_BENCH_PARTS:-launch idle run cycles wine} "
+wanted() { [[ $parts == *" $1 "* ]]; }
 samples=7
 
 # The silent targets: 203.0.113.0/24 is routed to a neighbour on a private
@@ -100,104 +105,117 @@ stop() {
 echo "figure                                         koltpinger           peer    ratio   goal"
 
 # --- Launch and memory, median of 7, in turn with the peer window.
-launch --pid "$peer" --label-and-button && stop "$launched_pid"  # warm the caches for both
-launch --pid "$program" "${args[@]}" && stop "$launched_pid"
-program_ms=() peer_ms=() program_rss=() peer_rss=()
-for _ in $(seq $samples); do
-    launch --pid "$peer" --label-and-button
-    peer_ms+=("$launched_ms")
-    sleep 2
-    peer_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-    launch --pid "$program" "${args[@]}"
-    program_ms+=("$launched_ms")
-    sleep 2
-    program_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-done
-m_program_ms=$(median "${program_ms[@]}") m_peer_ms=$(median "${peer_ms[@]}")
-m_program_rss=$(median "${program_rss[@]}") m_peer_rss=$(median "${peer_rss[@]}")
-row "launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.3"
-row "resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.1"
+if wanted launch; then
+    launch --pid "$peer" --label-and-button && stop "$launched_pid"  # warm the caches for both
+    launch --pid "$program" "${args[@]}" && stop "$launched_pid"
+    program_ms=() peer_ms=() program_rss=() peer_rss=()
+    for _ in $(seq $samples); do
+        launch --pid "$peer" --label-and-button
+        peer_ms+=("$launched_ms")
+        sleep 2
+        peer_rss+=("$(rss_kib "$launched_pid")")
+        stop "$launched_pid"
+        launch --pid "$program" "${args[@]}"
+        program_ms+=("$launched_ms")
+        sleep 2
+        program_rss+=("$(rss_kib "$launched_pid")")
+        stop "$launched_pid"
+    done
+    m_program_ms=$(median "${program_ms[@]}") m_peer_ms=$(median "${peer_ms[@]}")
+    m_program_rss=$(median "${program_rss[@]}") m_peer_rss=$(median "${peer_rss[@]}")
+    row "launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.3"
+    row "resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.1"
+fi
 
 # --- Idle before Start: the two windows side by side for 20 s.
-launch --pid "$peer" --label-and-button
-peer_pid=$launched_pid
-desktop_pids+=("$peer_pid")
-launch --pid "$program" "${args[@]}"
-program_pid=$launched_pid
-desktop_pids+=("$program_pid")
-win=$launched_window
-sleep 2
-program_before=$(wakeups "$program_pid") peer_before=$(wakeups "$peer_pid")
-sleep 20
-program_idle=$(($(wakeups "$program_pid") - program_before))
-peer_idle=$(($(wakeups "$peer_pid") - peer_before))
-row "main-thread wakeups idle before Start, 20 s" "$program_idle" "$peer_idle" "-" "0"
-stop "$peer_pid"
+# (The run below goes on with the same program.)
+if wanted idle || wanted run; then
+    launch --pid "$peer" --label-and-button
+    peer_pid=$launched_pid
+    desktop_pids+=("$peer_pid")
+    launch --pid "$program" "${args[@]}"
+    program_pid=$launched_pid
+    desktop_pids+=("$program_pid")
+    win=$launched_window
+    if wanted idle; then
+        sleep 2
+        program_before=$(wakeups "$program_pid") peer_before=$(wakeups "$peer_pid")
+        sleep 20
+        program_idle=$(($(wakeups "$program_pid") - program_before))
+        peer_idle=$(($(wakeups "$peer_pid") - peer_before))
+        row "main-thread wakeups idle before Start, 20 s" "$program_idle" "$peer_idle" "-" "0"
+    fi
+    stop "$peer_pid"
+    wanted run || stop "$program_pid"
+fi
 
 # --- A run: tick the log box, then Start; the window goes to the tray.
-xdotool windowactivate --sync "$win"
-sleep 0.3
-xdotool key --window "$win" Tab Tab Tab space
-xdotool key --window "$win" alt+s
-desktop_wait_for "! shown $win" 15 || { echo "error: the run did not start" >&2; exit 1; }
-sleep 2
-log=$XDG_STATE_HOME/KoltPinger.log
-count_pings() { grep -c -- '- 203\.0\.113\.' "$log" || true; }
-pings_before=$(count_pings)
-wake_before=$(wakeups "$program_pid")
-cpu_before=$(cpu_ns "$program_pid")
-# ping(8) alongside, at the program's average pace (a 1-7 s wait and the
-# 500 ms time-out).
-ping -n -i 4.5 -W 1 "$silent" >"$desktop_work/ping.txt" 2>&1 &
-ping_pid=$!
-desktop_pids+=("$ping_pid")
-fping_pid=""
-if command -v fping >/dev/null; then
-    fping -l -p 4500 -t 500 "$silent" >"$desktop_work/fping.txt" 2>&1 &
-    fping_pid=$!
-    desktop_pids+=("$fping_pid")
+if wanted run; then
+    xdotool windowactivate --sync "$win"
+    sleep 0.3
+    xdotool key --window "$win" Tab Tab Tab space
+    xdotool key --window "$win" alt+s
+    desktop_wait_for "! shown $win" 15 || { echo "error: the run did not start" >&2; exit 1; }
+    sleep 2
+    log=$XDG_STATE_HOME/KoltPinger.log
+    count_pings() { grep -c -- '- 203\.0\.113\.' "$log" || true; }
+    pings_before=$(count_pings)
+    wake_before=$(wakeups "$program_pid")
+    cpu_before=$(cpu_ns "$program_pid")
+    # ping(8) alongside, at the program's average pace (a 1-7 s wait and the
+    # 500 ms time-out).
+    ping -n -i 4.5 -W 1 "$silent" >"$desktop_work/ping.txt" 2>&1 &
+    ping_pid=$!
+    desktop_pids+=("$ping_pid")
+    fping_pid=""
+    if command -v fping >/dev/null; then
+        fping -l -p 4500 -t 500 "$silent" >"$desktop_work/fping.txt" 2>&1 &
+        fping_pid=$!
+        desktop_pids+=("$fping_pid")
+    fi
+    sleep 0.2
+    ping_wake_before=$(wakeups "$ping_pid") ping_cpu_before=$(cpu_ns "$ping_pid")
+    [[ -z $fping_pid ]] || { fping_wake_before=$(wakeups "$fping_pid"); fping_cpu_before=$(cpu_ns "$fping_pid"); }
+    sleep "$run_seconds"
+    pings=$(($(count_pings) - pings_before))
+    run_wakeups=$(($(wakeups "$program_pid") - wake_before))
+    run_cpu=$(($(cpu_ns "$program_pid") - cpu_before))
+    ping_wakeups=$(($(wakeups "$ping_pid") - ping_wake_before))
+    ping_cpu=$(($(cpu_ns "$ping_pid") - ping_cpu_before))
+    ping_sent=$(python3 -c "print(int($run_seconds / 4.5) + 1)")
+    if [[ -n $fping_pid ]]; then
+        fping_wakeups=$(($(wakeups "$fping_pid") - fping_wake_before))
+        fping_cpu=$(($(cpu_ns "$fping_pid") - fping_cpu_before))
+    fi
+    if shown "$win"; then echo "note: the run ended during the measurement (the window came back)"; fi
+    stop "$ping_pid"
+    [[ -z $fping_pid ]] || stop "$fping_pid"
+    ((pings > 0)) || { echo "error: no ping in $run_seconds s of the run" >&2; exit 1; }
+    per_ping() { calc "$1 / $2" "${3:-2}"; }
+    w_program=$(per_ping "$run_wakeups" "$pings") w_ping=$(per_ping "$ping_wakeups" "$ping_sent")
+    c_program=$(per_ping "$run_cpu / 1e6" "$pings" 3) c_ping=$(per_ping "$ping_cpu / 1e6" "$ping_sent" 3)
+    echo "(a run of $run_seconds s: $pings pings by the program, about $ping_sent by ping(8))"
+    row "main-thread wakeups per ping (ping 8)" "$w_program" "$w_ping" "$(ratio "$w_program" "$w_ping")" "<= 2.5 per ping"
+    row "processor time per ping, ms (ping 8)" "$c_program" "$c_ping" "$(ratio "$c_program" "$c_ping")" "<= 2.0"
+    if [[ -n $fping_pid ]]; then
+        w_fping=$(per_ping "$fping_wakeups" "$ping_sent") c_fping=$(per_ping "$fping_cpu / 1e6" "$ping_sent" 3)
+        row "main-thread wakeups per ping (fping)" "$w_program" "$w_fping" "$(ratio "$w_program" "$w_fping")" ""
+        row "processor time per ping, ms (fping)" "$c_program" "$c_fping" "$(ratio "$c_program" "$c_fping")" ""
+    fi
+    stop "$program_pid"
 fi
-sleep 0.2
-ping_wake_before=$(wakeups "$ping_pid") ping_cpu_before=$(cpu_ns "$ping_pid")
-[[ -z $fping_pid ]] || { fping_wake_before=$(wakeups "$fping_pid"); fping_cpu_before=$(cpu_ns "$fping_pid"); }
-sleep "$run_seconds"
-pings=$(($(count_pings) - pings_before))
-run_wakeups=$(($(wakeups "$program_pid") - wake_before))
-run_cpu=$(($(cpu_ns "$program_pid") - cpu_before))
-ping_wakeups=$(($(wakeups "$ping_pid") - ping_wake_before))
-ping_cpu=$(($(cpu_ns "$ping_pid") - ping_cpu_before))
-ping_sent=$(python3 -c "print(int($run_seconds / 4.5) + 1)")
-if [[ -n $fping_pid ]]; then
-    fping_wakeups=$(($(wakeups "$fping_pid") - fping_wake_before))
-    fping_cpu=$(($(cpu_ns "$fping_pid") - fping_cpu_before))
-fi
-if shown "$win"; then echo "note: the run ended during the measurement (the window came back)"; fi
-stop "$ping_pid"
-[[ -z $fping_pid ]] || stop "$fping_pid"
-((pings > 0)) || { echo "error: no ping in $run_seconds s of the run" >&2; exit 1; }
-per_ping() { calc "$1 / $2" "${3:-2}"; }
-w_program=$(per_ping "$run_wakeups" "$pings") w_ping=$(per_ping "$ping_wakeups" "$ping_sent")
-c_program=$(per_ping "$run_cpu / 1e6" "$pings" 3) c_ping=$(per_ping "$ping_cpu / 1e6" "$ping_sent" 3)
-echo "(a run of $run_seconds s: $pings pings by the program, about $ping_sent by ping(8))"
-row "main-thread wakeups per ping (ping 8)" "$w_program" "$w_ping" "$(ratio "$w_program" "$w_ping")" "<= 2.5 per ping"
-row "processor time per ping, ms (ping 8)" "$c_program" "$c_ping" "$(ratio "$c_program" "$c_ping")" "<= 2.0"
-if [[ -n $fping_pid ]]; then
-    w_fping=$(per_ping "$fping_wakeups" "$ping_sent") c_fping=$(per_ping "$fping_cpu / 1e6" "$ping_sent" 3)
-    row "main-thread wakeups per ping (fping)" "$w_program" "$w_fping" "$(ratio "$w_program" "$w_fping")" ""
-    row "processor time per ping, ms (fping)" "$c_program" "$c_fping" "$(ratio "$c_program" "$c_fping")" ""
-fi
-stop "$program_pid"
 
 # --- The message box shown, through the real window.
-"$cycles" --shown "${KOLT_BENCH_CYCLES:-100000}" >"$desktop_work/cycles.txt" 2>/dev/null
-late_early=$(awk '/^last\/first:/ {print $2}' "$desktop_work/cycles.txt")
-memory_growth=$(awk '/^end\/start-up:/ {print $2}' "$desktop_work/cycles.txt")
-row "message box shown, late/early cost per cycle" "$late_early" "1" "$late_early" "<= 1.5"
-row "message box shown, memory end/start" "$memory_growth" "1" "$memory_growth" "<= 1.2"
+if wanted cycles; then
+    "$cycles" --shown "${KOLT_BENCH_CYCLES:-100000}" >"$desktop_work/cycles.txt" 2>/dev/null
+    late_early=$(awk '/^last\/first:/ {print $2}' "$desktop_work/cycles.txt")
+    memory_growth=$(awk '/^end\/start-up:/ {print $2}' "$desktop_work/cycles.txt")
+    row "message box shown, late/early cost per cycle" "$late_early" "1" "$late_early" "<= 1.5"
+    row "message box shown, memory end/start" "$memory_growth" "1" "$memory_growth" "<= 1.2"
+fi
 
 # --- Windows under wine, beside the one-button Win32 window.
+wanted wine || exit 0
 source "$here/../tests/scripts/windows/wine.sh"
 exe=$windows_dir/koltpinger.exe
 peer_exe=$windows_dir/bench/minimal_win32_window.exe

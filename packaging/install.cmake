@@ -1,8 +1,10 @@
-# What a user gets: the program, its menu entry, its AppStream metainfo, its
+# What a user gets: the program and its web module, its menu entry, its AppStream metainfo, its
 # icon in every size the desktop may ask for, the help page where the program looks for it
 # (<bindir>/../share/koltpinger) and the licence in Debian's copyright
 # format. Tests, demos and benchmarks stay behind.
 install(TARGETS koltpinger RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web check's module, loaded by the program at its first web check.
+install(TARGETS koltpinger-web LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/koltpinger)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/koltpinger.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Only koltpinger-<size>.png is the application icon; the tray's state icons

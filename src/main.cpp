@@ -1,11 +1,12 @@
 // Kolt Ruduzo: keeps an idle internet connection from being dropped.
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "about/qt/frm_about.h"
+#include "app/base/linux/heap_tuning.h"
 #include "app/base/qt/qt_event_loop.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/headless/linux/hand_over.h"
@@ -16,7 +17,7 @@
 #include "app/run_loop.h"
 #include "app/startup.h"
 #include "connect/connection_check.h"
-#include "connect/qt/make_web_opener.h"
+#include "connect/qt/web_module.h"
 #include "ping/system_probe.h"
 #include "status/qt/frm_status.h"
 
@@ -31,11 +32,14 @@ int main(int argc, char** argv) {
     const kolt::StartupAnswer answer =
         kolt::AnswerCommandLine(std::vector<std::string>(argv + 1, argv + argc), kolt::QtOwnOptions());
     if (answer.exitCode) {
-        std::cout << answer.out;
-        std::cerr << answer.err;
+        // C's streams, not C++'s: the window's start-up never builds the
+        // C++ stream locale (over half a megabyte it would keep).
+        std::fputs(answer.out.c_str(), stdout);
+        std::fputs(answer.err.c_str(), stderr);
         return *answer.exitCode;
     }
 
+    kolt::KeepLargeBuffersOutOfTheHeap();
     kolt::StayOffAbsentSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
@@ -48,17 +52,24 @@ int main(int argc, char** argv) {
     kolt::SingleInstance instance;
     if (!instance.BecomePrimary()) {
         // The running copy comes to the front (a headless one says so).
-        std::cerr << kolt::kAlreadyRunningText << std::endl;
+        std::fprintf(stderr, "%s\n", kolt::kAlreadyRunningText);
         return 0;
     }
 
     // Everything the program does waits on this one loop: Qt's own.
     kolt::QtEventLoop loop;
+    kolt::Form1* form = nullptr;
+    // A web module that cannot be loaded is told in the log, where the
+    // failed check that follows is.
+    const kolt::WebModuleTrouble logTrouble = [&form](const std::string& reason) {
+        if (form != nullptr) kolt::LogLine(form->context(), "- " + reason);
+    };
     kolt::Program program(
         loop, answer.commandLine, [](kolt::EventLoop& l) { return kolt::MakeSystemProbe(&l); },
-        [](kolt::EventLoop&) { return kolt::MakeWebOpener(); });
+        [&logTrouble](kolt::EventLoop& l) {
+            return kolt::MakeModuleWebOpener(l, kolt::WebModulePlaces(), logTrouble);
+        });
 
-    kolt::Form1* form = nullptr;
     kolt::Form1Hooks hooks;
     hooks.makeStatusWindow = [&program](QWidget* parent) { return new kolt::FrmStatus(program.state(), parent); };
     hooks.makeAboutBox = [&form, &program](QWidget* parent) {

@@ -14,6 +14,8 @@
 #include "connect/http_answer_head.h"
 #include "connect/qt/make_web_opener.h"
 #include "connect/qt/qt_web_opener.h"
+#include "connect/qt/web_module.h"
+#include "app/base/qt/qt_event_loop.h"
 #include "hostile_web_host.h"
 
 using kolt::OpenResult;
@@ -90,7 +92,7 @@ QByteArray Answer(const QByteArray& statusLine, const QByteArray& extraHeaders =
 
 // Starts the open and runs the event loop until its answer is in. The open
 // is dropped from inside its own answer, as the run drops what it awaited.
-OpenResult OpenAndWait(QtWebOpener& opener, const std::string& url) {
+OpenResult OpenAndWait(kolt::WebOpener& opener, const std::string& url) {
     std::optional<OpenResult> result;
     QEventLoop loop;
     kolt::PendingPtr open;
@@ -429,6 +431,44 @@ private slots:
         LoopbackServer answering;
         answering.response = Answer("HTTP/1.1 200 OK");
         QCOMPARE(OpenAndWait(opener, answering.Url().toStdString()), OpenResult::Opened);
+    }
+
+    // The desktop program's opener is this one, loaded from its module at
+    // the first open from the first place that holds it.
+    void theModuleOpenerAnswersAsTheLinkedOne() {
+        LoopbackServer server;
+        server.response = Answer("HTTP/1.1 200 OK");
+        kolt::QtEventLoop loop;
+        auto opener = kolt::MakeModuleWebOpener(
+            loop, {"/nonexistent/" + std::string(kolt::kWebModuleName), KOLT_WEB_MODULE_FILE}, {},
+            QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(OpenAndWait(*opener, server.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(server.connections, 1);
+        QCOMPARE(OpenAndWait(*opener, "http://127.0.0.1:" + std::to_string(ClosedPort())), OpenResult::Failed);
+    }
+
+    // Without the module the program goes on: every open fails as one
+    // without a session, answered from the loop, and the reason is told.
+    void withoutTheModuleEveryOpenFailsFromTheLoop() {
+        LoopbackServer server;
+        server.response = Answer("HTTP/1.1 200 OK");
+        kolt::QtEventLoop loop;
+        std::vector<std::string> told;
+        auto opener = kolt::MakeModuleWebOpener(loop, {"/nonexistent/" + std::string(kolt::kWebModuleName)},
+                                                [&told](const std::string& reason) { told.push_back(reason); });
+        for (int open = 0; open < 2; ++open) {
+            bool answered = false;
+            kolt::PendingPtr pending =
+                opener->StartOpen(server.Url().toStdString(), [&](OpenResult) { answered = true; });
+            QVERIFY(!answered);
+            pending.reset();
+            QCOMPARE(OpenAndWait(*opener, server.Url().toStdString()), OpenResult::SessionFailed);
+        }
+        QCOMPARE(server.connections, 0);
+        // Told once, naming the module and where it was looked for.
+        QCOMPARE(told.size(), std::size_t{1});
+        QVERIFY2(told[0].find("koltpinger-web.so could not be loaded") != std::string::npos, told[0].c_str());
+        QVERIFY2(told[0].find("/nonexistent/") != std::string::npos, told[0].c_str());
     }
 };
 

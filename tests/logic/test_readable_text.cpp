@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/base/readable_text.h"
 
 namespace kolt {
@@ -28,6 +30,17 @@ TEST(ReadableText, EnabledAndDisabledTextReadOnEveryStatusColour) {
     EXPECT_LT(Contrast(Rgb{160, 160, 160}, colours::idle), 2.5);
     EXPECT_TRUE(TextOn(colours::checking) == (Rgb{255, 255, 255}));
     EXPECT_TRUE(TextOn(colours::idle) == (Rgb{0, 0, 0}));
+}
+
+// The contrast is WCAG's to the last digits for every grey: each channel's
+// linear value is the sRGB curve's.
+TEST(ReadableText, ContrastFollowsTheSrgbCurveForEveryChannelValue) {
+    for (int v = 0; v <= 255; ++v) {
+        const double c = v / 255.0;
+        const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        const double expected = (linear + 0.05) / 0.05;
+        EXPECT_NEAR(Contrast(Rgb{v, v, v}, Rgb{0, 0, 0}), expected, expected * 1e-12) << "grey " << v;
+    }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ dpkg-deb -x "$deb" "$root"
 expected=(
     bin/koltpinger
     bin/koltpinger-headless
+    lib/koltpinger/koltpinger-web.so
     lib/systemd/user/koltpinger.service
     share/applications/koltpinger.desktop
     share/metainfo/org.example.koltpinger.metainfo.xml

@@ -31,6 +31,10 @@ desktop_pids+=("$program_pid")
 
 win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
 grep -qx '\[Ruduzo\]' "$ini" && grep -qx 'HumanName=CLYDE' "$ini" || desktop_fail "no default name stored"
+# The web check's machinery waits for the first check: nothing of Qt
+# Network (or what it pulls in) is mapped by a window waiting for Start.
+! grep -qE 'libQt6Network|koltpinger-web|libgssapi|libproxy' "/proc/$program_pid/maps" ||
+    desktop_fail "the web check's libraries are loaded before the first check"
 
 # Keyboard only: the message box, Start, Exit, the log box, the name box.
 xdotool windowactivate --sync "$win"
@@ -56,6 +60,7 @@ sleep 0.5
 import -window root "$shots/end-of-run.png"
 grep -q -- '-Kolt Ruduzo-Started$' "$log" || desktop_fail "no -Started line in the log"
 grep -q -- '-Kolt Ruduzo- Connected = True$' "$log" || desktop_fail "no successful check in the log"
+grep -q 'koltpinger-web\.so' "/proc/$program_pid/maps" || desktop_fail "the check ran without the web module"
 pings=$(grep -c -- '-Kolt Ruduzo- 127\.[0-9.]* - Ping - Hello!$' "$log" || true)
 ((pings == 5)) || desktop_fail "expected 5 answered pings in the log, found $pings"
 grep -q -- '-5 successful pings in a row usually means the connection has been terminated\.$' "$log" ||

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "app/base/platform.h"
@@ -14,6 +13,9 @@
 namespace kolt {
 
 namespace {
+
+// An autostart entry is a few lines; anything larger is not ours to read.
+constexpr std::size_t kMaxEntryBytes = 64 * 1024;
 
 std::string ConfigHome() {
     // Relative values are to be ignored, as for every XDG folder variable.
@@ -39,12 +41,17 @@ public:
           program_(std::move(programPath)) {}
 
     bool IsOn() const override {
-        std::ifstream in(file_);
-        if (!in) return false;
+        // Read as bytes: asked at every start, where C++'s file streams
+        // would build their locale (over half a megabyte) for one line.
+        const platform::FileContent entry = platform::ReadWholeFile(file_, kMaxEntryBytes);
+        if (entry.state != platform::FileContent::State::Read) return false;
         // An entry with Hidden=true counts as deleted for the session manager.
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line == "Hidden=true") return false;
+        const std::string& text = entry.bytes;
+        for (std::size_t start = 0; start <= text.size();) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            if (text.compare(start, end - start, "Hidden=true") == 0) return false;
+            start = end + 1;
         }
         return true;
     }

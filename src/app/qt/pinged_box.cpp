@@ -29,62 +29,76 @@ PingedBox::PingedBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void PingedBox::SetText(const std::string& text) {
-    lines_.Set(text);
     if (Live()) {
-        ShowAll();
+        setPlainText(ForDocument(text));
+        DropLinesOverCapacity();
     } else {
-        documentStale_ = true;
+        lines_.Set(text);
     }
 }
 
 void PingedBox::AppendText(const std::string& text) {
-    lines_.Append(text);
-    if (Live() && !documentStale_) {
+    if (Live()) {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(ForDocument(text));
-        while (document()->blockCount() > kCapacityLines) DropLastBlock();
+        DropLinesOverCapacity();
     } else {
-        documentStale_ = true;
+        lines_.Append(text);
     }
 }
 
 void PingedBox::PrependLine(const std::string& line) {
-    lines_.Prepend(line);
-    if (Live() && !documentStale_) {
+    if (Live()) {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::Start);
         cursor.insertText(ForDocument(line) + QLatin1Char('\n'));
-        while (document()->blockCount() > kCapacityLines) DropLastBlock();
+        DropLinesOverCapacity();
         verticalScrollBar()->setValue(0);  // keep the newest line in view
     } else {
-        documentStale_ = true;
+        lines_.Prepend(line);
     }
 }
 
 void PingedBox::ReplaceLastLine(const std::string& line) {
-    lines_.ReplaceLast(line);
-    if (Live() && !documentStale_) {
+    if (Live()) {
         QTextCursor cursor(document()->lastBlock());
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         cursor.insertText(ForDocument(line));
-        while (document()->blockCount() > kCapacityLines) DropLastBlock();
+        DropLinesOverCapacity();
     } else {
-        documentStale_ = true;
+        lines_.ReplaceLast(line);
     }
 }
 
-std::string PingedBox::Text() const { return lines_.Joined(); }
+std::string PingedBox::Text() const {
+    if (!Live()) return lines_.Joined();
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
 
 void PingedBox::showEvent(QShowEvent* event) {
-    if (documentStale_) {
-        documentStale_ = false;
-        ShowAll();
+    if (!shown_) {
+        shown_ = true;
+        setPlainText(QString::fromStdString(lines_.Joined("\n")));
+        lines_ = MessageLines();  // the document holds the text now
     }
     QPlainTextEdit::showEvent(event);
 }
 
-void PingedBox::ShowAll() { setPlainText(QString::fromStdString(lines_.Joined("\n"))); }
+void PingedBox::hideEvent(QHideEvent* event) {
+    QPlainTextEdit::hideEvent(event);
+    if (shown_) {
+        lines_.Set(toPlainText().toStdString());
+        shown_ = false;
+        clear();  // nothing is laid out while nobody can see it
+    }
+}
+
+void PingedBox::DropLinesOverCapacity() {
+    while (document()->blockCount() > kCapacityLines) DropLastBlock();
+}
 
 void PingedBox::DropLastBlock() {
     // The last block goes together with the line break before it.

@@ -27,18 +27,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    // The lines are kept here; the text document follows them only while
-    // the box can be seen. A hidden text view lays out every line it is
-    // given, which for a full box costs tens of megabytes during a run that
-    // spends its days in the tray.
-    bool Live() const { return isVisible(); }
+    // The text lives in one place at a time. While the box can be seen the
+    // text document holds it, bounded as `MessageLines` bounds it; while it
+    // is hidden `lines_` holds it and the document is emptied: a hidden text
+    // view lays out every line it is given (tens of megabytes over a run
+    // that spends its days in the tray), and a shown one beside a second
+    // copy of 5,000 lines would carry that copy for nothing.
+    bool Live() const { return shown_; }
+    void DropLinesOverCapacity();
     void DropLastBlock();
-    void ShowAll();
 
     MessageLines lines_;
-    bool documentStale_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace kolt

@@ -1,4 +1,6 @@
-// The web opener the program uses on this system.
+// The web opener, linked in: the program without windows, the tests and
+// the benchmarks. The desktop program loads the same opener from a module
+// at its first web check (connect/qt/web_module.h).
 #pragma once
 
 #include <memory>

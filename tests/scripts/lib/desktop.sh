@@ -167,7 +167,7 @@ desktop_fail() {
     exit 1
 }
 
-# A copy of the program (and any library of the build it needs) that the
+# A copy of the program (and any library or module of the build it needs) that the
 # user $1 can run, in the desktop's work folder, made reachable for that
 # user: the build may lie in a folder only its owner can enter (a checkout
 # in a home of mode 0700). Prints the copy's path; exits 77 when the user
@@ -181,6 +181,8 @@ desktop_program_for_user() {
     while read -r lib; do
         [[ -n $lib ]] && cp "$lib" "$copy/"
     done < <(ldd "$program" 2>/dev/null | awk -v build="$(dirname "$program")" '$3 ~ "^" build {print $3}')
+    # So does the web check's module, which the program loads from beside it.
+    [[ ! -f $(dirname "$program")/koltpinger-web.so ]] || cp "$(dirname "$program")/koltpinger-web.so" "$copy/"
     chmod 755 "$desktop_work" "$copy"
     chmod -R a+rX "$copy"
     if ! setpriv --reuid="$user" --regid=nogroup --clear-groups test -x "$copy/$(basename "$program")"; then

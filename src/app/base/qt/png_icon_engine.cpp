@@ -36,12 +36,16 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         if (files_.empty() || size.isEmpty()) return {};
         const PngOfSize& file = Nearest(size);
-        QPixmap& cached = read_[file.size];
-        if (cached.isNull()) {
-            cached = QPixmap::fromImage(ReadPng(file.path));
+        QPixmap read;
+        if (file.size > kLargestKept) {
+            read = QPixmap::fromImage(ReadPng(file.path));
+        } else {
+            QPixmap& cached = read_[file.size];
+            if (cached.isNull()) cached = QPixmap::fromImage(ReadPng(file.path));
+            read = cached;
         }
-        if (cached.size() == size || cached.isNull()) return cached;
-        return cached.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (read.size() == size || read.isNull()) return read;
+        return read.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -52,6 +56,13 @@ public:
     }
 
 private:
+    // Sizes up to this are kept once read: the tray and the menus draw them
+    // again and again. The larger ones are asked for once, when the window
+    // manager is given the window's icon in every size, and the About box's
+    // logo is a picture of its own; kept, the 128 and 256 pixel sizes would
+    // hold over 300 KB for good.
+    static constexpr int kLargestKept = 64;
+
     // The smallest file at least as large as asked, else the largest.
     const PngOfSize& Nearest(const QSize& size) const {
         const int wanted = std::max(size.width(), size.height());
@@ -61,7 +72,7 @@ private:
     }
 
     std::vector<PngOfSize> files_;
-    std::map<int, QPixmap> read_;  // by size, as first drawn
+    std::map<int, QPixmap> read_;  // by size, as first drawn, up to kLargestKept
 };
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <system_error>
 
@@ -28,7 +28,8 @@ int HandOverToHeadless(char** argv) {
     }
     path += kHeadlessProgramName;
     ::execv(path.c_str(), argv);
-    std::cerr << "koltpinger: cannot start " << path << ": " << std::strerror(errno) << std::endl;
+    // C's stream: the windowed program that runs this never builds C++'s.
+    std::fprintf(stderr, "koltpinger: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
 }
 
