@@ -16,8 +16,10 @@
 # - Windows under wine: launch and memory of koltpinger.exe beside a Win32
 #   window with one button (bench/minimal_win32_window.cpp), median of 7,
 #   in turn; skipped without wine or a Windows build.
-# KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000 and
-# KOLT_BENCH_RUN_SECONDS=S measures the run for S seconds instead of 120.
+# KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000,
+# KOLT_BENCH_RUN_SECONDS=S measures the run for S seconds instead of 120 and
+# KOLT_BENCH_ONLY=windows measures the Windows figures alone (no Linux build
+# needed); KOLT_BENCH_DETAIL=1 prints the Windows samples too.
 #
 # Runs in a network namespace of its own with nothing but loopback and a
 # private link: every target lies behind that link, where nobody answers,
@@ -33,7 +35,8 @@ windows_dir=$(realpath -m "${2:-$here/../build-windows}")
 program=$build_dir/koltpinger
 peer=$build_dir/bench/minimal_qt_window
 cycles=$build_dir/bench/bench_cycles_gui
-for binary in "$program" "$peer" "$cycles"; do
+only=${KOLT_BENCH_ONLY:-}
+[[ $only == windows ]] || for binary in "$program" "$peer" "$cycles"; do
     [[ -x $binary ]] || { echo "error: $binary not built (ninja -C $build_dir)" >&2; exit 1; }
 done
 desktop_require Xvfb jwm trayer xdotool python3 ip ping
@@ -98,6 +101,10 @@ stop() {
 }
 
 echo "figure                                         koltpinger           peer    ratio   goal"
+if [[ $only == windows ]]; then
+    source "$here/perf_figures_windows.sh"
+    exit 0
+fi
 
 # --- Launch and memory, median of 7, in turn with the peer window.
 launch --pid "$peer" --label-and-button && stop "$launched_pid"  # warm the caches for both
@@ -198,33 +205,4 @@ row "message box shown, late/early cost per cycle" "$late_early" "1" "$late_earl
 row "message box shown, memory end/start" "$memory_growth" "1" "$memory_growth" "<= 1.2"
 
 # --- Windows under wine, beside the one-button Win32 window.
-source "$here/../tests/scripts/windows/wine.sh"
-exe=$windows_dir/koltpinger.exe
-peer_exe=$windows_dir/bench/minimal_win32_window.exe
-if ! have_wine || [[ ! -f $exe || ! -f $peer_exe ]]; then
-    echo "(Windows figures skipped: needs wine, $exe and $peer_exe; scripts/build-windows.sh builds both)"
-    exit 0
-fi
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
-# A Windows process under wine: the loader's pid is the program's own.
-wine_launch() { launch "$1" "$WINE_LOADER" "$2"; }
-wine_launch koltpinger.exe "$exe" && stop "$launched_pid"  # warm up
-wine_launch minimal_win32_window.exe "$peer_exe" && stop "$launched_pid"
-w_program_ms=() w_peer_ms=() w_program_rss=() w_peer_rss=()
-for _ in $(seq $samples); do
-    wine_launch minimal_win32_window.exe "$peer_exe"
-    w_peer_ms+=("$launched_ms")
-    sleep 2
-    w_peer_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-    wine_launch koltpinger.exe "$exe"
-    w_program_ms+=("$launched_ms")
-    sleep 2
-    w_program_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-done
-m_program_ms=$(median "${w_program_ms[@]}") m_peer_ms=$(median "${w_peer_ms[@]}")
-m_program_rss=$(median "${w_program_rss[@]}") m_peer_rss=$(median "${w_peer_rss[@]}")
-row "wine: launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.5"
-row "wine: resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.2"
+source "$here/perf_figures_windows.sh"
