@@ -28,7 +28,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/scripts/lib/desktop.sh"
 desktop_isolate_network "$0" "$@"
-trap 'desktop_cleanup; wine_stop 2>/dev/null || true' EXIT
+# The wine server first: it is found through its prefix, which the desktop's
+# clean-up deletes.
+trap 'wine_stop 2>/dev/null || true; desktop_cleanup' EXIT
 
 build_dir=$(realpath "${1:-$here/../build}")
 windows_dir=$(realpath -m "${2:-$here/../build-windows}")
