@@ -14,8 +14,9 @@
 #   at about the program's pace;
 # - the message box shown over 100,000 cycles (bench/bench_cycles_gui);
 # - Windows under wine: launch and memory of koltpinger.exe beside a Win32
-#   window with one button (bench/minimal_win32_window.cpp), median of 7,
-#   in turn; skipped without wine or a Windows build.
+#   window with one button (bench/minimal_win32_window.cpp), plain and with
+#   themed controls, median of 7, in turn; skipped without wine or a Windows
+#   build.
 # KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000,
 # KOLT_BENCH_RUN_SECONDS=S measures the run for S seconds instead of 120 and
 # KOLT_BENCH_ONLY=windows measures the Windows figures alone (no Linux build
