@@ -1,7 +1,13 @@
 // The yardstick for the Windows program's start-up time and memory under
 // wine: a plain Win32 window with one push button, built the same way
 // (mingw-w64, statically linked, common controls version 6 not asked for).
+// Built a second time as minimal_win32_window_themed, with the common
+// controls' version 6 asked for and started, as the program has them for
+// its themed controls: the part of the cost that choice alone brings.
 #include <windows.h>
+#ifdef KOLT_THEMED_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 
@@ -16,6 +22,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+#ifdef KOLT_THEMED_CONTROLS
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+#endif
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;

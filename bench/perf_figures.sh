@@ -14,10 +14,14 @@
 #   at about the program's pace;
 # - the message box shown over 100,000 cycles (bench/bench_cycles_gui);
 # - Windows under wine: launch and memory of koltpinger.exe beside a Win32
-#   window with one button (bench/minimal_win32_window.cpp), median of 7,
-#   in turn; skipped without wine or a Windows build.
-# KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000 and
-# KOLT_BENCH_RUN_SECONDS=S measures the run for S seconds instead of 120.
+#   window with one button (bench/minimal_win32_window.cpp), plain and with
+#   themed controls, median of 7, in turn; skipped without wine or a Windows
+#   build.
+# KOLT_BENCH_CYCLES=N runs N cycles instead of 100,000,
+# KOLT_BENCH_RUN_SECONDS=S measures the run for S seconds instead of 120 and
+# KOLT_BENCH_ONLY=windows measures the Windows figures alone (no Linux build
+# needed; the same as KOLT_BENCH_PARTS=wine); KOLT_BENCH_DETAIL=1 prints the
+# Windows samples too.
 # KOLT_BENCH_PARTS picks the parts to measure, any of "launch idle run
 # cycles wine" (all of them by default), e.g. KOLT_BENCH_PARTS=launch for
 # launch and memory alone.
@@ -29,20 +33,24 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/scripts/lib/desktop.sh"
 desktop_isolate_network "$0" "$@"
-trap 'desktop_cleanup; wine_stop 2>/dev/null || true' EXIT
+# The wine server first: it is found through its prefix, which the desktop's
+# clean-up deletes.
+trap 'wine_stop 2>/dev/null || true; desktop_cleanup' EXIT
 
 build_dir=$(realpath "${1:-$here/../build}")
 windows_dir=$(realpath -m "${2:-$here/../build-windows}")
 program=$build_dir/koltpinger
 peer=$build_dir/bench/minimal_qt_window
 cycles=$build_dir/bench/bench_cycles_gui
-for binary in "$program" "$peer" "$cycles"; do
+only=${KOLT_BENCH_ONLY:-}
+[[ $only == windows ]] || [[ ${KOLT_BENCH_ONLY:-} == windows ]] && KOLT_BENCH_PARTS=wine
+parts=" ${KOLT_BENCH_PARTS:-launch idle run cycles wine} "
+wanted() { [[ $parts == *" $1 "* ]]; }
+[[ $parts == " wine " ]] || for binary in "$program" "$peer" "$cycles"; do
     [[ -x $binary ]] || { echo "error: $binary not built (ninja -C $build_dir)" >&2; exit 1; }
 done
 desktop_require Xvfb jwm trayer xdotool python3 ip ping
 run_seconds=${KOLT_BENCH_RUN_SECONDS:-120}
-parts=" ${KOLT_BENCH_PARTS:-launch idle run cycles wine} "
-wanted() { [[ $parts == *" $1 "* ]]; }
 samples=7
 
 # The silent targets: 203.0.113.0/24 is routed to a neighbour on a private
@@ -216,33 +224,4 @@ fi
 
 # --- Windows under wine, beside the one-button Win32 window.
 wanted wine || exit 0
-source "$here/../tests/scripts/windows/wine.sh"
-exe=$windows_dir/koltpinger.exe
-peer_exe=$windows_dir/bench/minimal_win32_window.exe
-if ! have_wine || [[ ! -f $exe || ! -f $peer_exe ]]; then
-    echo "(Windows figures skipped: needs wine, $exe and $peer_exe; scripts/build-windows.sh builds both)"
-    exit 0
-fi
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
-# A Windows process under wine: the loader's pid is the program's own.
-wine_launch() { launch "$1" "$WINE_LOADER" "$2"; }
-wine_launch koltpinger.exe "$exe" && stop "$launched_pid"  # warm up
-wine_launch minimal_win32_window.exe "$peer_exe" && stop "$launched_pid"
-w_program_ms=() w_peer_ms=() w_program_rss=() w_peer_rss=()
-for _ in $(seq $samples); do
-    wine_launch minimal_win32_window.exe "$peer_exe"
-    w_peer_ms+=("$launched_ms")
-    sleep 2
-    w_peer_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-    wine_launch koltpinger.exe "$exe"
-    w_program_ms+=("$launched_ms")
-    sleep 2
-    w_program_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-done
-m_program_ms=$(median "${w_program_ms[@]}") m_peer_ms=$(median "${w_peer_ms[@]}")
-m_program_rss=$(median "${w_program_rss[@]}") m_peer_rss=$(median "${w_peer_rss[@]}")
-row "wine: launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.5"
-row "wine: resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.2"
+source "$here/perf_figures_windows.sh"

@@ -3,7 +3,7 @@
 // windows to the logic.
 #include "app/base/win32/windows_api.h"
 #include <commctrl.h>
-#include <shellapi.h>
+#include <cstdlib>
 
 #include <functional>
 #include <memory>
@@ -30,13 +30,11 @@ namespace {
 
 using namespace kolt::win32;
 
+// The run-time has split the command line already (by the same rules as
+// the shell's CommandLineToArgvW, which would load the shell at start).
 std::vector<std::string> Arguments() {
     std::vector<std::string> args;
-    int count = 0;
-    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 1; i < count; ++i) args.push_back(Narrow(argv[i]));
-        LocalFree(argv);
-    }
+    for (int i = 1; i < __argc; ++i) args.push_back(Narrow(__wargv[i]));
     return args;
 }
 

@@ -32,6 +32,7 @@ NOTIFYICONDATAW TrayIcon::Record() const {
 
 bool TrayIcon::Add() {
     NOTIFYICONDATAW data = Record();
+    asked_ = true;
     if (shown_ && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE) return true;
     shown_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
     return shown_;
@@ -70,6 +71,8 @@ bool TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) 
 }
 
 void TrayIcon::Remove() {
+    // Never added, nothing to take away, and the shell stays unloaded.
+    if (!asked_) return;
     NOTIFYICONDATAW data = Record();
     Shell_NotifyIconW(NIM_DELETE, &data);
     shown_ = false;

@@ -49,6 +49,9 @@ private:
     HICON icon_;
     std::wstring tip_;
     bool shown_ = false;
+    // An add was asked for at least once (a refused one may still have
+    // left an icon behind); until then removing asks the shell nothing.
+    bool asked_ = false;
 };
 
 }  // namespace kolt::win32

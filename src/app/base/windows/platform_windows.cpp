@@ -9,9 +9,8 @@
 
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -191,17 +190,21 @@ std::string EventLogPath() {
 
 FileContent ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     FileContent content;
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return content;
-    content.state = FileContent::State::Unreadable;
-    if (ec) {
-        content.reason = ec.message();
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return content;
+        content.state = FileContent::State::Unreadable;
+        content.reason = "it cannot be examined (error " + std::to_string(error) + ")";
         return content;
     }
-    if (status.type() != std::filesystem::file_type::regular) {
-        content.reason = status.type() == std::filesystem::file_type::directory ? "it is a folder"
-                                                                                 : "it is not a regular file";
+    content.state = FileContent::State::Unreadable;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        content.reason = "it is a folder";
+        return content;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+        content.reason = "it is not a regular file";
         return content;
     }
     // Shared for every use, so that reading never stands in the way of a
@@ -222,6 +225,12 @@ FileContent ReadWholeFile(const std::string& path, std::size_t maxBytes) {
             return content;
         }
         content.reason = "it cannot be opened (error " + std::to_string(error) + ")";
+        return content;
+    }
+    // A name the system gives to a device or a pipe opens too.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        content.reason = "it is not a regular file";
+        CloseHandle(file);
         return content;
     }
     std::string bytes;
@@ -316,34 +325,52 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
 const char* NativeLineEnd() { return "\r\n"; }
 
 namespace {
+// Straight to the system, no buffer of our own: each line is in the file
+// when Append returns. (The C++ streams would also wake the run-time's
+// locale machinery, which costs the program memory it never needs.)
 class LogFile final : public AppendFile {
 public:
-    explicit LogFile(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
-    bool IsOpen() const { return out_.is_open(); }
+    explicit LogFile(HANDLE file) : file_(file) {}
+    ~LogFile() override { CloseHandle(file_); }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
     bool Append(const std::string& line) override {
-        out_ << line;
-        out_.flush();
-        return static_cast<bool>(out_);
+        DWORD written = 0;
+        return WriteFile(file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) != 0 &&
+               written == line.size();
     }
 
 private:
-    std::ofstream out_;
+    HANDLE file_;
 };
 }  // namespace
 
 std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
-    std::error_code ec;
-    const auto type = std::filesystem::symlink_status(path, ec).type();
-    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) != 0) {
         reason = "it is not a regular file";
         return nullptr;
     }
-    auto file = std::make_unique<LogFile>(path);
-    if (!file->IsOpen()) {
+    // Others may read the log while it is written. Emptied rather than made
+    // anew, so the attributes and rights the user gave the file stay.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         reason = "it cannot be opened";
         return nullptr;
     }
-    return file;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        reason = "it is not a regular file";
+        return nullptr;
+    }
+    if (!SetEndOfFile(file)) {
+        CloseHandle(file);
+        reason = "it cannot be emptied";
+        return nullptr;
+    }
+    return std::make_unique<LogFile>(file);
 }
 
 }  // namespace kolt::platform
