@@ -1,8 +1,8 @@
 #include "status/status_tally.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "app/base/text.h"
@@ -27,24 +27,62 @@ void SortTallyByCount(AppState& state) {
     }
 }
 
-std::string ShareText(std::int32_t count, std::int32_t total, const std::string& decimalPoint) {
-    double cut = 0.0;
-    if (total > 0) {
-        const double quotient = static_cast<double>(count) / static_cast<double>(total);
-        char digits[64];
-        const auto written = std::to_chars(digits, digits + sizeof digits, quotient, std::chars_format::general, 15);
-        const std::string text(digits, written.ptr);
-        // Exponent form ("5e-05") means the share is too small for the cut.
-        if (text.find('e') == std::string::npos) {
-            const std::string head = text.substr(0, 6);
-            std::from_chars(head.data(), head.data() + head.size(), cut);
-        }
+namespace {
+
+int DecimalDigits(std::uint64_t n) {
+    int digits = 1;
+    for (; n >= 10; n /= 10) ++digits;
+    return digits;
+}
+
+std::uint64_t PowerOfTen(int exponent) {
+    std::uint64_t power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
+
+// The share in hundredths of a percent, by the rule the grid has always
+// used: the quotient written with 15 significant digits, its first six
+// characters read back, times 100. For a count and a total below 2^31 no
+// quotient lies so near a cut point that rounding to 15 digits would carry
+// into the kept digits, so the cut is made on integers, exactly. (That
+// keeps the floating-point text conversions, and their tables, out of the
+// program.)
+std::int64_t ShareHundredths(std::int32_t count, std::int32_t total) {
+    if (total <= 0 || count == 0) return 0;
+    const bool negative = count < 0;
+    const std::uint64_t n = negative ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(count))
+                                     : static_cast<std::uint64_t>(count);
+    const auto t = static_cast<std::uint64_t>(total);
+    // Below 0.0001 the quotient is written with an exponent ("5e-05"):
+    // too small for the cut.
+    if (n * 10000 < t) return 0;
+    const std::uint64_t whole = n / t;
+    const int wholeDigits = DecimalDigits(whole);
+    const int room = negative ? 5 : 6;  // a minus sign takes one character
+    std::uint64_t kept = 0;
+    int decimals = 0;
+    if (wholeDigits >= room) {
+        kept = whole / PowerOfTen(wholeDigits - room);
+    } else {
+        decimals = room - wholeDigits - 1;  // one character is the point
+        kept = n * PowerOfTen(decimals) / t;
     }
-    char percent[64];
-    const auto written = std::to_chars(percent, percent + sizeof percent, cut * 100.0, std::chars_format::fixed, 2);
-    std::string result(percent, written.ptr);
-    if (const auto dot = result.find('.'); dot != std::string::npos) result.replace(dot, 1, decimalPoint);
-    return result + "%";
+    const auto hundredths = static_cast<std::int64_t>(kept * PowerOfTen(4 - decimals));
+    return negative ? -hundredths : hundredths;
+}
+
+}  // namespace
+
+std::string ShareText(std::int32_t count, std::int32_t total, const std::string& decimalPoint) {
+    const std::int64_t hundredths = ShareHundredths(count, total);
+    const std::int64_t size = hundredths < 0 ? -hundredths : hundredths;
+    const int cents = static_cast<int>(size % 100);
+    std::string text = hundredths < 0 ? "-" : "";
+    text += std::to_string(size / 100) + decimalPoint;
+    text += static_cast<char>('0' + cents / 10);
+    text += static_cast<char>('0' + cents % 10);
+    return text + "%";
 }
 
 std::vector<StatusRow> StatusRows(const AppState& state, const std::string& decimalPoint) {

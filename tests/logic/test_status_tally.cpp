@@ -22,6 +22,10 @@ TEST(ShareText, CutsAfterFourDecimalsOfTheQuotient) {
         {1, 20000, "0.00%"},   {1, 2147483647, "0.00%"},               // below 0.0001
         {0, 5, "0.00%"},       {3, 0, "0.00%"},                         // no total: nothing to divide
         {2147483647, 2147483647, "100.00%"},
+        // Counts a tally never holds keep the same rule: six characters.
+        {3, 2, "150.00%"},     {1234567, 100, "1234500.00%"},         // "12345."
+        {2147483647, 1, "21474800.00%"},                               // "214748"
+        {-1, 3, "-33.30%"},    {-1, 20000, "0.00%"},
     };
     for (const ShareCase& c : cases) {
         EXPECT_EQ(ShareText(c.count, c.total), c.expected) << c.count << " of " << c.total;
