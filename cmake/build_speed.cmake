@@ -35,3 +35,12 @@ endif()
 # waiting, -O3 only made the units slower to compile, and GCC 12 gives false
 # warnings about std::string copies at -O3.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
+# The programs built on the Qt windows library (window tests, benchmarks,
+# demo windows) are one source each, and most of each one's compile time went
+# on Qt's widget headers: they use the library's precompiled ones.
+function(kolt_use_window_headers target)
+  if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM kolt_gui)
+  endif()
+endfunction()
