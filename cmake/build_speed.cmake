@@ -31,9 +31,9 @@ if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# Release optimises as -O2, not CMake's -O3: the program spends its time
-# waiting, -O3 only made the units slower to compile, and GCC 12 gives false
-# warnings about std::string copies at -O3.
+# Release optimises as -O2, not CMake's -O3: -O2 is what the program has
+# always been built and measured with, it spends its time waiting anyway, and
+# GCC 12 gives false warnings about std::string copies at -O3.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # The programs built on the Qt windows library (window tests, benchmarks,
