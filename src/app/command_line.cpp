@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/base/dotted_quad.h"
+#include "app/base/text.h"
 #include "app/version.h"
 
 namespace kolt {
@@ -37,11 +38,9 @@ std::string Shown(const std::string& text) {
     return out + "\"";
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A decimal number of 1 to `maxDigits` digits, no sign, no blanks.
 std::optional<std::uint32_t> Decimal(const std::string& text, std::size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits || !std::all_of(text.begin(), text.end(), IsDigit))
+    if (text.empty() || text.size() > maxDigits || !std::all_of(text.begin(), text.end(), IsAsciiDigit))
         return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : text) value = value * 10 + static_cast<std::uint32_t>(c - '0');
@@ -62,7 +61,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 bool IsHostLabel(const std::string& label) {
     if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
     return std::all_of(label.begin(), label.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '-' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsAsciiDigit(c) || c == '-' || c == '_';
     });
 }
 
@@ -70,7 +69,7 @@ bool IsHostLabel(const std::string& label) {
 // taken as an address and must be a complete one.
 bool IsHost(const std::string& host) {
     if (host.empty() || host.size() > 253) return false;
-    if (std::all_of(host.begin(), host.end(), [](char c) { return IsDigit(c) || c == '.'; }))
+    if (std::all_of(host.begin(), host.end(), [](char c) { return IsAsciiDigit(c) || c == '.'; }))
         return ParseDottedQuad(host).has_value();
     const auto labels = Split(host, '.');
     return std::all_of(labels.begin(), labels.end(), IsHostLabel);

@@ -5,14 +5,11 @@
 #include "app/resume_backoff.h"
 #include "app/run_loop.h"
 #include "app/base/settings_file.h"
+#include "app/base/text.h"
 
 namespace kolt {
 
 namespace {
-
-std::string TwoDigits(int n) {
-    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
-}
 
 Seconds Minute(const Context& ctx) { return ctx.svc.options.resumeMinuteSeconds; }
 

@@ -12,8 +12,6 @@ std::size_t CharCount(const std::string& text) {
     return n;
 }
 
-std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); }
-
 }  // namespace
 
 TrayStatus CurrentTrayStatus(const Context& ctx, bool checking) {

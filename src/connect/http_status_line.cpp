@@ -1,10 +1,10 @@
 #include "connect/http_status_line.h"
 
+#include "app/base/text.h"
+
 namespace kolt {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "HTTP/1.1 200", as far as the bytes go; false at the first byte that
 // cannot belong to a status line.
@@ -12,7 +12,7 @@ bool CouldStartStatusLine(std::string_view s) {
     constexpr std::string_view kShape = "HTTP/9.9 999";
     for (std::size_t i = 0; i < s.size() && i < kShape.size(); ++i) {
         const char want = kShape[i];
-        if (want == '9' ? !IsDigit(s[i]) : s[i] != want) return false;
+        if (want == '9' ? !IsAsciiDigit(s[i]) : s[i] != want) return false;
     }
     return true;
 }

@@ -340,12 +340,13 @@ void AboutBoxTest::theWholeLogoAnswersClicks() {
     // Points all over the logo, most of them under the title's box.
     const QPoint points[] = {{2, 2}, {logo->width() - 2, 2}, {logo->width() / 2, logo->height() / 2},
                              {logo->width() - 2, logo->height() - 2}, {2, logo->height() - 2}};
+    const std::vector<std::string> secondSiteTested{"http://" + std::string(kMakerSecondSite)};
     for (const QPoint& at : points) {
         rec_.urlTests.clear();
         const QPoint inBox = logo->mapTo(box, at);
         QTest::mouseClick(box->childAt(inBox) ? box->childAt(inBox) : box, Qt::LeftButton, {},
                           box->childAt(inBox) ? box->childAt(inBox)->mapFrom(box, inBox) : inBox);
-        QCOMPARE(rec_.urlTests, std::vector<std::string>{std::string("http://") + kMakerSecondSite});
+        QCOMPARE(rec_.urlTests, secondSiteTested);
         // One test at a time: the next click waits for this one's answer.
         const int answered = rec_.answered;
         QTRY_COMPARE(rec_.answered, answered + 1);

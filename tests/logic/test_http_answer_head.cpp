@@ -7,7 +7,7 @@
 namespace kolt::test {
 namespace {
 
-struct Case {
+struct AnswerHeadCase {
     const char* what;
     std::string received;
     bool connectionEnded;
@@ -15,7 +15,7 @@ struct Case {
     std::string location;
 };
 
-void Check(const Case& c) {
+void Check(const AnswerHeadCase& c) {
     const AnswerHead head = JudgeAnswerHead(c.received, c.connectionEnded);
     EXPECT_EQ(head.kind, c.kind) << c.what;
     EXPECT_EQ(head.location, c.location) << c.what;
@@ -34,7 +34,7 @@ TEST(HttpAnswerHead, OnlyTheFiveRedirectStatusesAreFollowed) {
 }
 
 TEST(HttpAnswerHead, ARedirectsLocationIsReadFromItsHeaderLines) {
-    const Case cases[] = {
+    const AnswerHeadCase cases[] = {
         {"name in any case, blanks trimmed", "HTTP/1.1 302 Found\r\nlOcAtIoN: \t /next \t\r\n\r\n", false,
          AnswerHeadKind::Redirect, "/next"},
         {"no blank after the colon", "HTTP/1.1 301 Moved\r\nLocation:/a?b=c\r\n\r\n", false,
@@ -53,13 +53,13 @@ TEST(HttpAnswerHead, ARedirectsLocationIsReadFromItsHeaderLines) {
         {"a Location in the body", "HTTP/1.1 302 Found\r\n\r\nLocation: /body\r\n", false,
          AnswerHeadKind::Answered, ""},
     };
-    for (const Case& c : cases) Check(c);
+    for (const AnswerHeadCase& c : cases) Check(c);
 }
 
 // A redirect waits for its whole head; the end of the connection ends it,
 // and a connection ended before the status line is over is no answer.
 TEST(HttpAnswerHead, ARedirectsHeadEndsAtItsBlankLineOrTheConnectionsEnd) {
-    const Case cases[] = {
+    const AnswerHeadCase cases[] = {
         {"status line only", "HTTP/1.1 302 Found\r\n", false, AnswerHeadKind::NeedMore, ""},
         {"Location, no blank line yet", "HTTP/1.1 302 Found\r\nLocation: /next\r\n", false,
          AnswerHeadKind::NeedMore, ""},
@@ -75,7 +75,7 @@ TEST(HttpAnswerHead, ARedirectsHeadEndsAtItsBlankLineOrTheConnectionsEnd) {
         {"nothing yet", "", false, AnswerHeadKind::NeedMore, ""},
         {"not HTTP", "SSH-2.0-OpenSSH\r\n", false, AnswerHeadKind::NotHttp, ""},
     };
-    for (const Case& c : cases) Check(c);
+    for (const AnswerHeadCase& c : cases) Check(c);
 }
 
 // The status line and header lines share one bound: what ends past it is
@@ -89,7 +89,7 @@ TEST(HttpAnswerHead, TheBoundCoversStatusLineAndHeaderLines) {
     };
     const std::string lastFits = padded(status + location, kMaxAnswerHeadBytes);
     ASSERT_EQ(lastFits.size(), kMaxAnswerHeadBytes + 1);
-    const Case cases[] = {
+    const AnswerHeadCase cases[] = {
         {"the blank line ends at the bound", lastFits.substr(0, lastFits.size() - 4) + "\r\n\r\n", false,
          AnswerHeadKind::Redirect, "/next"},
         {"Location within, lines on without end", lastFits + "X-More: 1\r\n", false, AnswerHeadKind::Redirect,
@@ -108,7 +108,7 @@ TEST(HttpAnswerHead, TheBoundCoversStatusLineAndHeaderLines) {
          "HTTP/1.1 302 " + std::string(kMaxAnswerHeadBytes - 14, 'x') + "\r\n" + location + "\r\n", false,
          AnswerHeadKind::Answered, ""},
     };
-    for (const Case& c : cases) Check(c);
+    for (const AnswerHeadCase& c : cases) Check(c);
 }
 
 }  // namespace

@@ -6,27 +6,22 @@
 #include "app/notices.h"
 #include "app/run_loop.h"
 #include "fakes.h"
+#include "occurrences.h"
 
 namespace kolt::test {
 namespace {
-
-int Count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-    return n;
-}
 
 TEST(Notices, WithoutAHomeFolderTheSettingsLiveInMemoryAndThatIsSaidOnce) {
     Harness h;
     h.svc.settingsPath.clear();
     FormLoad(h.ctx);
     EXPECT_EQ(h.state.humanName, kDefaultName);
-    EXPECT_EQ(Count(h.view.text, NoHomeFolderText()), 1);
+    EXPECT_EQ(Occurrences(h.view.text, NoHomeFolderText()), 1);
     h.view.name = "Ann";
     h.web.results = {OpenResult::Failed};
     h.StartAndFinish();
     EXPECT_EQ(h.state.humanName, "Ann");
-    EXPECT_EQ(Count(h.view.text, "settings"), 0) << h.view.text;
+    EXPECT_EQ(Occurrences(h.view.text, "settings"), 0) << h.view.text;
 }
 
 // The check replaces the whole text of the box: a notice from before it is
@@ -46,13 +41,13 @@ TEST(Notices, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
         const std::string notice = LogNotOpenedText(h.svc.logPath, "Permission denied");
         EXPECT_NE(notice.find(h.svc.logPath), std::string::npos);
         const std::string& shown = check == OpenResult::Failed ? h.view.text : duringRun;
-        EXPECT_EQ(Count(shown, notice), 1) << shown;
+        EXPECT_EQ(Occurrences(shown, notice), 1) << shown;
         if (check == OpenResult::Opened) EXPECT_EQ(shown.rfind(notice, 0), 0u) << "not on top: " << shown;
         EXPECT_EQ(h.state.pendingNotices.size(), 0u);
         // Said on a run, the notice is not said again by a later one.
         h.web.results = {OpenResult::Failed};
         h.StartAndFinish();
-        EXPECT_EQ(Count(h.view.text, notice), 0) << h.view.text;
+        EXPECT_EQ(Occurrences(h.view.text, notice), 0) << h.view.text;
         EXPECT_TRUE(h.state.loggingOn);
     }
 }

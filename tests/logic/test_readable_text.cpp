@@ -7,19 +7,19 @@
 namespace kolt {
 namespace {
 
-struct Case {
+struct ColourCase {
     const char* name;
     Rgb background;
     bool fades;  // disabled text can differ from enabled text and still read
 };
 
 TEST(ReadableText, EnabledAndDisabledTextReadOnEveryStatusColour) {
-    const Case cases[] = {
+    const ColourCase cases[] = {
         {"idle yellow", colours::idle, true},   {"checking navy", colours::checking, true},
         {"running green", colours::running, true}, {"ending red", colours::ending, true},
         {"dialog grey", Rgb{240, 240, 240}, true},
     };
-    for (const Case& c : cases) {
+    for (const ColourCase& c : cases) {
         const Rgb enabled = TextOn(c.background);
         const Rgb disabled = DisabledTextOn(c.background);
         EXPECT_GE(Contrast(enabled, c.background), 4.5) << c.name;

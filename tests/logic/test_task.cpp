@@ -11,14 +11,14 @@
 namespace kolt::test {
 namespace {
 
-Await<Done> Sleep(FakeLoop& loop, std::int64_t ms) {
+Await<Done> Pause(FakeLoop& loop, std::int64_t ms) {
     return Await<Done>([&loop, ms](Await<Done>::Report done) {
         return loop.After(ms, [done = std::move(done)] { done(Done{}); });
     });
 }
 
 Task<int> Twice(FakeLoop& loop, int n) {
-    co_await Sleep(loop, 1000);
+    co_await Pause(loop, 1000);
     co_return 2 * n;
 }
 
@@ -74,10 +74,10 @@ TEST(Job, EndedFromInsideItsOwnCodeItStopsAtItsNextWait) {
     JobPtr job;
     int after = 0;
     job = StartJob([](FakeLoop& loop, JobPtr& self, int& afterEnd) -> Task<void> {
-        co_await Sleep(loop, 1000);
+        co_await Pause(loop, 1000);
         self.reset();  // as Exit pressed in a box the run shows
         ++afterEnd;    // the step under way still finishes...
-        co_await Sleep(loop, 1000);
+        co_await Pause(loop, 1000);
         ++afterEnd;  // ...but nothing after the next wait runs
     }(l.loop, job, after));
     l.loop.RunFor(10);
@@ -105,7 +105,7 @@ TEST(Job, AFailureReachesTheAwaitingTask) {
     JobPtr job = StartJob([](FakeLoop& loop, std::string& out) -> Task<void> {
         try {
             co_await [](FakeLoop& inner) -> Task<int> {
-                co_await Sleep(inner, 10);
+                co_await Pause(inner, 10);
                 throw std::runtime_error("Overflow");
             }(loop);
         } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // The shared text helpers.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/base/text.h"
 
 namespace kolt::test {
@@ -10,6 +12,11 @@ TEST(CutToChars, NeverSplitsACharacter) {
     EXPECT_EQ(CutToChars("abcdef", 3), "abc");
     EXPECT_EQ(CutToChars("ab", 3), "ab");
     EXPECT_EQ(CutToChars("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", 4), "\xC3\xA9t\xC3\xA9 ");  // "été €"
+}
+
+TEST(TwoDigits, KeepsTheLastTwoDigitsWithALeadingZero) {
+    const std::pair<int, const char*> cases[] = {{0, "00"}, {7, "07"}, {10, "10"}, {59, "59"}, {123, "23"}};
+    for (const auto& [n, want] : cases) EXPECT_EQ(TwoDigits(n), want) << n;
 }
 
 TEST(UpperAscii, LeavesEverythingButAsciiLettersAlone) {

@@ -23,7 +23,7 @@ using layout::Control;
 using layout::TwipsRect;
 using layout::Window;
 
-struct Case {
+struct LayoutCase {
     const Window* window;
     // Pairs of controls designed to lie over each other.
     std::vector<std::pair<std::string, std::string>> meantToOverlap;
@@ -31,8 +31,8 @@ struct Case {
     std::set<std::string> meantToOverhang;
 };
 
-const std::vector<Case>& Cases() {
-    static const std::vector<Case> cases{
+const std::vector<LayoutCase>& Cases() {
+    static const std::vector<LayoutCase> cases{
         {&kMainWindowLayout, {}, {}},
         {&kStatusWindowLayout, {}, {}},
         // The title is centred across the whole box, over the logo's corner
@@ -47,7 +47,7 @@ bool Overlap(const TwipsRect& a, const TwipsRect& b) {
     return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
 }
 
-bool Listed(const Case& c, const Control& a, const Control& b) {
+bool Listed(const LayoutCase& c, const Control& a, const Control& b) {
     for (const auto& [x, y] : c.meantToOverlap) {
         if ((a.name == x && b.name == y) || (a.name == y && b.name == x)) return true;
     }
@@ -55,7 +55,7 @@ bool Listed(const Case& c, const Control& a, const Control& b) {
 }
 
 TEST(WindowLayouts, ControlsDoNotOverlapUnlessDesignedTo) {
-    for (const Case& c : Cases()) {
+    for (const LayoutCase& c : Cases()) {
         const auto& controls = c.window->controls;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
@@ -67,7 +67,7 @@ TEST(WindowLayouts, ControlsDoNotOverlapUnlessDesignedTo) {
 }
 
 TEST(WindowLayouts, EveryControlLiesInsideItsWindow) {
-    for (const Case& c : Cases()) {
+    for (const LayoutCase& c : Cases()) {
         for (const Control& control : c.window->controls) {
             const TwipsRect& r = control.rect;
             EXPECT_GE(r.left, 0) << control.name;
@@ -82,7 +82,7 @@ TEST(WindowLayouts, EveryControlLiesInsideItsWindow) {
 }
 
 TEST(WindowLayouts, NamesAreUniqueAndFindable) {
-    for (const Case& c : Cases()) {
+    for (const LayoutCase& c : Cases()) {
         std::set<std::string_view> names;
         for (const Control& control : c.window->controls) {
             EXPECT_TRUE(names.insert(control.name).second) << control.name;
@@ -93,7 +93,7 @@ TEST(WindowLayouts, NamesAreUniqueAndFindable) {
 }
 
 TEST(WindowLayouts, TabOrderRunsFromZeroWithoutGapsAndCoversEveryInput) {
-    for (const Case& c : Cases()) {
+    for (const LayoutCase& c : Cases()) {
         const auto order = layout::TabOrder(*c.window);
         for (std::size_t i = 0; i < order.size(); ++i) {
             EXPECT_EQ(order[i]->tab, static_cast<int>(i)) << c.window->name << ": " << order[i]->name;
@@ -108,7 +108,7 @@ TEST(WindowLayouts, TabOrderRunsFromZeroWithoutGapsAndCoversEveryInput) {
 }
 
 TEST(WindowLayouts, AccessKeysAreUniqueWithinAWindowAndItsMenus) {
-    for (const Case& c : Cases()) {
+    for (const LayoutCase& c : Cases()) {
         std::set<char> keys;
         for (const Control& control : c.window->controls) {
             const char key = layout::AccessKey(control.caption);
@@ -127,7 +127,7 @@ TEST(WindowLayouts, AccessKeysAreUniqueWithinAWindowAndItsMenus) {
 }
 
 TEST(WindowLayouts, OneDefaultAndOneCancelButtonAtMost) {
-    for (const Case& c : Cases()) {
+    for (const LayoutCase& c : Cases()) {
         const auto& controls = c.window->controls;
         EXPECT_LE(std::count_if(controls.begin(), controls.end(), [](const Control& x) { return x.isDefault; }), 1);
         EXPECT_LE(std::count_if(controls.begin(), controls.end(), [](const Control& x) { return x.isCancel; }), 1);

@@ -19,14 +19,13 @@
 #include "app/base/qt/app_resources.h"
 #include "app/base/qt/outer_size.h"
 #include "app/base/qt/png_icon_engine.h"
+#include "app/base/qt/qt_colour.h"
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
 
 namespace kolt {
 
 namespace {
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 const QColor kLinkBlue = ToQColor(frm_about::kLinkBlue);
 const QColor kPressedRed = ToQColor(frm_about::kPressedRed);

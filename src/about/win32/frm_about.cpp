@@ -10,6 +10,7 @@
 #include "app/base/main_view.h"
 #include "app/base/win32/message_box.h"
 #include "app/base/win32/resource_ids.h"
+#include "app/base/win32/win32_colour.h"
 #include "app/base/win32/win32_text.h"
 
 namespace kolt::win32 {
@@ -39,8 +40,6 @@ HBITMAP LoadLogo() {
     }
     return bitmap;
 }
-
-COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 }  // namespace
 

@@ -7,6 +7,13 @@
 
 namespace kolt {
 
+// An ASCII digit, 0 to 9, whatever the user's locale.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The last two decimal digits of `n` (n >= 0), "07" for 7: the hours,
+// minutes and seconds of a time of day.
+std::string TwoDigits(int n);
+
 // Upper case for the program's own ASCII texts, whatever the user's locale.
 std::string UpperAscii(std::string s);
 

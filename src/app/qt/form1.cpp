@@ -26,6 +26,7 @@
 #include "app/qt/help_page.h"
 #include "app/qt/message_box.h"
 #include "app/base/qt/outer_size.h"
+#include "app/base/qt/qt_colour.h"
 #include "app/qt/pinged_box.h"
 #include "app/qt/task_list_name.h"
 #include "app/resume.h"
@@ -46,8 +47,6 @@ namespace {
 // the message box.
 constexpr int kControlsRightTwips = 8175;
 constexpr int kControlsBottomTwips = 3135 + 105;
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 void SetBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();

@@ -13,6 +13,7 @@
 #include "app/run_loop.h"
 #include "app/tray_status.h"
 #include "app/base/twips.h"
+#include "app/base/win32/win32_colour.h"
 #include "app/base/win32/win32_event_loop.h"
 #include "app/base/win32/message_box.h"
 #include "app/base/win32/resource_ids.h"
@@ -45,8 +46,6 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
 // Room kept below and right of the furthest control when a frame, title or
 // menu bar of today takes more than the design allowed for.
 constexpr int kEdgeRoomTwips = 60;
-
-COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 int MenuId(MenuCommand command) { return kFirstMenuId + static_cast<int>(command); }
 

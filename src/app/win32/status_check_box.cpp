@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/base/readable_text.h"
+#include "app/base/win32/win32_colour.h"
 #include "app/base/win32/win32_layout.h"
 
 namespace kolt::win32 {
@@ -15,8 +16,6 @@ namespace kolt::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 7;
-
-COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 void Paint(HWND box, HDC dc, Rgb background) {
     RECT area{};

@@ -23,7 +23,7 @@ namespace {
 using SocketKind = LinuxIcmpProbe::SocketKind;
 
 const std::string kPinger = "kolt-pinger-" + std::to_string(getpid());
-const std::string kRouter = "kolt-router-" + std::to_string(getpid());
+const std::string kRouterNamespace = "kolt-router-" + std::to_string(getpid());
 
 bool RunCommand(const std::string& command) {
     const int rc = std::system((command + " >/dev/null 2>&1").c_str());
@@ -36,7 +36,7 @@ bool HaveTool(const char* name) {
 }
 
 void RemoveNamespaces() {
-    for (const std::string& ns : {kPinger, kRouter}) {
+    for (const std::string& ns : {kPinger, kRouterNamespace}) {
         if (std::filesystem::exists("/run/netns/" + ns)) {
             std::system(("ip netns delete " + ns + " >/dev/null 2>&1").c_str());
         }
@@ -48,11 +48,11 @@ void RemoveNamespaces() {
 // other 203.0.113.x by rule.
 bool BuildTopology() {
     const std::string inPinger = "ip -n " + kPinger + " ";
-    const std::string inRouter = "ip -n " + kRouter + " ";
-    const std::string routerExec = "ip netns exec " + kRouter + " ";
+    const std::string inRouter = "ip -n " + kRouterNamespace + " ";
+    const std::string routerExec = "ip netns exec " + kRouterNamespace + " ";
     std::vector<std::string> steps = {
         "ip netns add " + kPinger,
-        "ip netns add " + kRouter,
+        "ip netns add " + kRouterNamespace,
         inRouter + "link add r0 type veth peer name p0 netns " + kPinger,
         inPinger + "link set lo up",
         inPinger + "addr add 198.51.100.2/24 dev p0",

@@ -19,6 +19,7 @@
 #include "app/run_loop.h"
 #include "app/base/settings_file.h"
 #include "fakes.h"
+#include "occurrences.h"
 
 namespace kolt::test {
 namespace {
@@ -125,12 +126,6 @@ std::vector<HostileCase> Cases() {
     };
 }
 
-int Count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-    return n;
-}
-
 TEST(SettingsFileHostile, TheFileIsKeptAndTheProgramGoesOnWithTheDefaultName) {
     for (const HostileCase& c : Cases()) {
         SCOPED_TRACE(c.what);
@@ -148,13 +143,13 @@ TEST(SettingsFileHostile, TheFileIsKeptAndTheProgramGoesOnWithTheDefaultName) {
         EXPECT_EQ(h.view.name, c.name);
         EXPECT_TRUE(Snapshot::Of(path) == before) << "changed at load";
         const std::string readNotice = "The settings file could not be read:\r\n" + path + "\r\n";
-        EXPECT_EQ(Count(h.view.text, readNotice), c.unreadable ? 1 : 0) << h.view.text;
+        EXPECT_EQ(Occurrences(h.view.text, readNotice), c.unreadable ? 1 : 0) << h.view.text;
 
         // Start with the name as shown: nothing to store.
         h.web.results = {OpenResult::Failed};
         h.StartAndFinish();
         EXPECT_TRUE(Snapshot::Of(path) == before) << "changed by a Start with the same name";
-        EXPECT_EQ(Count(h.view.text, "could not be"), 0) << "the notice was given again: " << h.view.text;
+        EXPECT_EQ(Occurrences(h.view.text, "could not be"), 0) << "the notice was given again: " << h.view.text;
 
         if (!c.unreadable) continue;
         // A new name cannot be stored in a file that cannot be read whole:
@@ -164,7 +159,7 @@ TEST(SettingsFileHostile, TheFileIsKeptAndTheProgramGoesOnWithTheDefaultName) {
         h.StartAndFinish();
         EXPECT_EQ(h.state.humanName, "Ann");
         EXPECT_TRUE(Snapshot::Of(path) == before) << "changed by a Start with a new name";
-        EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
+        EXPECT_EQ(Occurrences(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
         EXPECT_FALSE(fs::exists(path + ".tmp"));
     }
 }
@@ -222,11 +217,11 @@ TEST(SettingsFileHostile, AFailedSaveIsSaidOnceWithThePath) {
     if (geteuid() != 0) ASSERT_EQ(chmod(h.dir.File("ro").c_str(), 0500), 0);
     FormLoad(h.ctx);
     EXPECT_EQ(h.state.humanName, kDefaultName);
-    EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
+    EXPECT_EQ(Occurrences(h.view.text, "The settings file could not be saved:\r\n" + path + "\r\n"), 1) << h.view.text;
     h.view.name = "Ann";
     h.web.results = {OpenResult::Failed};
     h.StartAndFinish();
-    EXPECT_EQ(Count(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
+    EXPECT_EQ(Occurrences(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(fs::is_empty(h.dir.File("ro")));
     chmod(h.dir.File("ro").c_str(), 0700);
@@ -255,7 +250,7 @@ TEST(SettingsFileHostile, AFileTheUserMayNotWriteIsNotReplacedAndThatIsSaidOnce)
         h.web.results = {OpenResult::Failed};
         h.StartAndFinish();
         EXPECT_EQ(h.state.humanName, "Ann");
-        EXPECT_EQ(Count(h.view.text, "The settings file could not be saved:\r\n" + h.svc.settingsPath +
+        EXPECT_EQ(Occurrences(h.view.text, "The settings file could not be saved:\r\n" + h.svc.settingsPath +
                                          "\r\n(you may not write to it)\r\n"),
                   1)
             << h.view.text;
@@ -264,7 +259,7 @@ TEST(SettingsFileHostile, AFileTheUserMayNotWriteIsNotReplacedAndThatIsSaidOnce)
         h.web.results = {OpenResult::Failed};
         h.StartAndFinish();
         EXPECT_EQ(h.state.humanName, "Cleo");
-        EXPECT_EQ(Count(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
+        EXPECT_EQ(Occurrences(h.view.text, "could not be saved"), 0) << "said twice: " << h.view.text;
         EXPECT_TRUE(fs::is_symlink(h.svc.settingsPath));
         }  // the harness's folder goes before the child ends
         _exit(::testing::Test::HasFailure() ? 1 : 0);

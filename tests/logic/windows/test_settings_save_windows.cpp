@@ -16,6 +16,7 @@
 #include "app/base/platform.h"
 #include "app/base/settings_file.h"
 #include "app/base/windows/temporary_file.h"
+#include "this_programs_folder.h"
 
 namespace kolt::test {
 namespace {
@@ -43,12 +44,6 @@ std::vector<std::string> TemporariesOf(const std::string& file) {
         if (IsTemporaryNameOf(path.filename().string(), entry.path().filename().string()))
             found.push_back(entry.path().string());
     return found;
-}
-
-fs::path ThisProgramsFolder() {
-    char self[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    return fs::path(std::string(self, n)).parent_path();
 }
 
 HANDLE StartSaver(const std::string& ini, const char* who, int count) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "about/sys_info.h"
+#include "this_programs_folder.h"
 
 namespace kolt::test {
 namespace {
@@ -22,12 +23,6 @@ const std::string kLocationKey = R"(HKLM\SOFTWARE\Microsoft\Shared Tools Locatio
 bool UnderWine() {
     const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-fs::path ThisProgramsFolder() {
-    char self[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    return fs::path(std::string(self, n)).parent_path();
 }
 
 // Runs reg.exe with the arguments and returns its exit code.
