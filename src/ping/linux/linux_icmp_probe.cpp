@@ -145,11 +145,21 @@ bool LinuxIcmpProbe::OpenRawSocket(int& error) {
 //                    right now" and the run loop goes on to the next wait.
 // setsockopt(ICMP_FILTER) failing only costs reading the host's other ICMP
 //                    traffic, which the reply matching skips anyway.
+//
+// Each cycle sets up afresh (a right given or taken meanwhile counts at the
+// next cycle), but the kind that opened last is tried first: where the ping
+// socket is refused, asking for it again every cycle only cost a refused
+// socket call a ping. Either order ends in the same access problem when
+// both are refused.
 bool LinuxIcmpProbe::StartNetwork() {
     if (fd_ >= 0) return true;
     int datagramError = 0;
     int rawError = 0;
-    if (OpenDatagramSocket(datagramError) || OpenRawSocket(rawError)) {
+    const bool opened = lastOpened_ == SocketKind::Raw
+                            ? OpenRawSocket(rawError) || OpenDatagramSocket(datagramError)
+                            : OpenDatagramSocket(datagramError) || OpenRawSocket(rawError);
+    if (opened) {
+        lastOpened_ = kind_;
         accessProblem_.reset();
         return true;
     }

@@ -44,6 +44,7 @@ private:
     EventLoop* loop_;
     int fd_ = -1;
     SocketKind kind_ = SocketKind::None;
+    SocketKind lastOpened_ = SocketKind::None;  // tried first by the next set-up
     const std::uint16_t rawIdentifier_;  // ours on a raw socket
     std::uint16_t identifier_ = 0;       // the one of the open socket
     std::uint16_t sequence_ = 0;
