@@ -44,8 +44,22 @@ void ShowEndOfRun(Context& ctx) {
     ctx.view.AppendMessageText(NoConnectionNotice());
 }
 
+// The probe keeps its socket from ping to ping while the run lasts, and
+// lets go of it however the run ends (dropped on the way out included).
+class NetworkKept {
+public:
+    explicit NetworkKept(IcmpProbe& probe) : probe_(probe) { probe_.KeepNetwork(true); }
+    ~NetworkKept() { probe_.KeepNetwork(false); }
+    NetworkKept(const NetworkKept&) = delete;
+    NetworkKept& operator=(const NetworkKept&) = delete;
+
+private:
+    IcmpProbe& probe_;
+};
+
 Task<RunEnd> Run(Context& ctx, StartKind kind) {
     AppState& s = ctx.state;
+    const NetworkKept networkKept(ctx.svc.probe);
     s.started = true;
     SettleName(ctx);
     InitQuips(s, ctx.svc.clock);

@@ -45,6 +45,10 @@ public:
     virtual bool StartNetwork() = 0;
     // Stops it again; false when the clean-up failed.
     virtual bool StopNetwork() = 0;
+    // While a run lasts, a probe may keep what StartNetwork set up from one
+    // cycle to the next instead of setting it up for every ping; false lets
+    // go of it. Probes with nothing worth keeping ignore it.
+    virtual void KeepNetwork(bool /*keep*/) {}
     // Sends exactly one echo request carrying `payload` to `address` (host
     // byte order) and reports its IP status through `done`, called from the
     // event loop at most `timeoutMs` later (a time-out is a status too).

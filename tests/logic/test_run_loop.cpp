@@ -52,6 +52,7 @@ TEST(RunLoop, FiveSuccessesEndTheRunWithTheNoticeAndStartEnabled) {
     EXPECT_EQ(*h.state.startTime, pressed);
     EXPECT_EQ(h.WaitsMs().size(), 5u);
     EXPECT_EQ(h.loop.Armed(), 0u);  // nothing of the run is left waiting
+    EXPECT_FALSE(h.probe.kept);     // nor its socket
 }
 
 TEST(RunLoop, AnEmptyNameBecomesClydeAndIsStoredEvenWhenClydeWasStored) {
@@ -271,7 +272,9 @@ TEST(RunLoop, ExitEndsTheRunWhereverItWaits) {
         btnStart_Click(h.ctx);
         h.loop.RunUntil([&] { return c.reached(h); });
         const std::size_t pings = h.probe.sent.size();
+        EXPECT_TRUE(h.probe.kept);  // one socket from ping to ping
         Form_Unload(h.ctx);
+        EXPECT_FALSE(h.probe.kept);
         EXPECT_TRUE(h.view.ended);
         EXPECT_FALSE(h.state.run);
         EXPECT_EQ(h.probe.echoesUnderWay, 0);

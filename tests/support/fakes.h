@@ -109,6 +109,8 @@ public:
         ++stops;
         return stopOk;
     }
+    bool kept = false;  // what the run asked last
+    void KeepNetwork(bool keep) override { kept = keep; }
     PendingPtr StartEcho(std::uint32_t address, const std::string& payload, int timeoutMs, EchoDone done) override;
     std::int32_t Echo(std::uint32_t address, const std::string& payload, int timeoutMs) override {
         sent.push_back({address, payload, timeoutMs});

@@ -69,7 +69,7 @@ std::uint16_t FreshIdentifier() {
 
 LinuxIcmpProbe::LinuxIcmpProbe(EventLoop* loop) : loop_(loop), rawIdentifier_(FreshIdentifier()) {}
 
-LinuxIcmpProbe::~LinuxIcmpProbe() { StopNetwork(); }
+LinuxIcmpProbe::~LinuxIcmpProbe() { KeepNetwork(false); }
 
 bool LinuxIcmpProbe::OpenDatagramSocket(int& error) {
     fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
@@ -145,11 +145,21 @@ bool LinuxIcmpProbe::OpenRawSocket(int& error) {
 //                    right now" and the run loop goes on to the next wait.
 // setsockopt(ICMP_FILTER) failing only costs reading the host's other ICMP
 //                    traffic, which the reply matching skips anyway.
+//
+// Each set-up starts afresh (a right given or taken meanwhile counts at the
+// next one: each cycle, or each run while a run keeps its socket), but the
+// kind that opened last is tried first: where the ping socket is refused,
+// asking for it again every time only cost a refused socket call. Either
+// order ends in the same access problem when both are refused.
 bool LinuxIcmpProbe::StartNetwork() {
     if (fd_ >= 0) return true;
     int datagramError = 0;
     int rawError = 0;
-    if (OpenDatagramSocket(datagramError) || OpenRawSocket(rawError)) {
+    const bool opened = lastOpened_ == SocketKind::Raw
+                            ? OpenRawSocket(rawError) || OpenDatagramSocket(datagramError)
+                            : OpenDatagramSocket(datagramError) || OpenRawSocket(rawError);
+    if (opened) {
+        lastOpened_ = kind_;
         accessProblem_.reset();
         return true;
     }
@@ -158,11 +168,16 @@ bool LinuxIcmpProbe::StartNetwork() {
 }
 
 bool LinuxIcmpProbe::StopNetwork() {
-    if (fd_ < 0) return true;
+    if (fd_ < 0 || keep_) return true;
     const bool closed = close(fd_) == 0;
     fd_ = -1;
     kind_ = SocketKind::None;
     return closed;
+}
+
+void LinuxIcmpProbe::KeepNetwork(bool keep) {
+    keep_ = keep;
+    if (!keep) StopNetwork();
 }
 
 std::optional<std::int32_t> LinuxIcmpProbe::Send(const EchoKey& key, const std::string& payload) {

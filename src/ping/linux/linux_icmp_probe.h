@@ -25,6 +25,9 @@ public:
 
     bool StartNetwork() override;
     bool StopNetwork() override;
+    // Kept, the socket stays open from cycle to cycle: a run's ping then
+    // costs the system no socket made, set up and closed.
+    void KeepNetwork(bool keep) override;
     PendingPtr StartEcho(std::uint32_t address, const std::string& payload, int timeoutMs, EchoDone done) override;
     std::int32_t Echo(std::uint32_t address, const std::string& payload, int timeoutMs) override;
     std::optional<std::string> AccessProblem() const override { return accessProblem_; }
@@ -44,6 +47,8 @@ private:
     EventLoop* loop_;
     int fd_ = -1;
     SocketKind kind_ = SocketKind::None;
+    SocketKind lastOpened_ = SocketKind::None;  // tried first by the next set-up
+    bool keep_ = false;
     const std::uint16_t rawIdentifier_;  // ours on a raw socket
     std::uint16_t identifier_ = 0;       // the one of the open socket
     std::uint16_t sequence_ = 0;

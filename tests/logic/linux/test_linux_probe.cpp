@@ -37,6 +37,27 @@ TEST(LinuxProbe, LoopbackAddressesAnswer) {
     EXPECT_TRUE(probe.StopNetwork());
 }
 
+// A run keeps one socket from ping to ping; the cycles' stops leave it open
+// and letting go closes it. Answers still match their own echo only.
+TEST(LinuxProbe, AKeptSocketServesEveryCycleUntilLetGo) {
+    LinuxIcmpProbe probe;
+    probe.KeepNetwork(true);
+    if (!probe.StartNetwork()) {
+        GTEST_SKIP() << "this process may not send ICMP (neither a ping socket nor a raw socket): "
+                     << probe.AccessProblem().value_or("no reason given");
+    }
+    const LinuxIcmpProbe::SocketKind kind = probe.kind();
+    FakeRandom random;
+    for (const char* address : {"127.0.0.1", "127.0.0.2", "127.0.0.1"}) {
+        EXPECT_EQ(PingAddress(probe, random, address), ipstatus::kSuccess) << address;
+        EXPECT_TRUE(probe.StopNetwork());
+        EXPECT_EQ(probe.kind(), kind) << "closed by a cycle's stop";
+        EXPECT_TRUE(probe.StartNetwork());
+    }
+    probe.KeepNetwork(false);
+    EXPECT_EQ(probe.kind(), LinuxIcmpProbe::SocketKind::None);
+}
+
 // Echo requests seen on loopback within the time, by a raw socket of our own.
 int EchoRequestsSeen(int sniffer, int withinMs) {
     int seen = 0;

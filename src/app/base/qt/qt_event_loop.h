@@ -4,6 +4,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <vector>
 
 #include "app/base/event_loop.h"
 
@@ -26,6 +30,10 @@ private:
     // Parent of every timer and notifier, and the target of every post: in
     // the loop's thread whichever thread posts.
     QObject context_;
+    // Timers and notifiers done with, lent out again by the next wait or
+    // watch; children of context_, which deletes them with the loop.
+    std::vector<QPointer<QTimer>> spareTimers_;
+    std::vector<QPointer<QSocketNotifier>> spareNotifiers_;
 };
 
 }  // namespace kolt
