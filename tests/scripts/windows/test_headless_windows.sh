@@ -76,6 +76,9 @@ exec 3>&-
 [[ $status -eq 0 ]] || fail "Ctrl+C ended the program with status $status"
 log=$(find "$WINEPREFIX/drive_c" -name KoltPinger.log | head -n1)
 [[ -n $log ]] || fail "no event log"
-tail -n1 "$log" | tr -d '\r' | grep -q -- "-User ended the pinger process$" || fail "no exit line at the end of the log"
+# cmd may end on the ^C before the program has: the program's own end is
+# its exit line, the last in the log.
+exit_line_last() { tail -n1 "$log" | tr -d '\r' | grep -q -- "-User ended the pinger process$"; }
+wait_for exit_line_last 20 || { tail -n3 "$log" >&2; pgrep -af "$(basename "$exe")" >&2 || echo "(the program is not running)" >&2; fail "no exit line at the end of the log"; }
 tr -d '\r' <"$work/out.txt" | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g'
 echo "PASS"
