@@ -42,17 +42,7 @@ ip neigh add 198.51.100.2 lladdr 02:00:00:00:00:02 dev silent0 nud permanent
 ip route add 198.51.100.128/25 via 198.51.100.2
 
 desktop_start_x
-cat >"$desktop_work/jwmrc" <<'JWM'
-<?xml version="1.0"?>
-<JWM>
-    <Desktops width="1" height="1"/>
-    <FocusModel>click</FocusModel>
-    <Tray x="-1" y="0" height="28" width="160" autohide="off"><Dock/></Tray>
-</JWM>
-JWM
-jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
-desktop_pids+=($!)
-sleep 0.5
+desktop_start_jwm_with_dock
 wine_prefix "$desktop_work/wine"
 "$WINE_SERVER" -p
 port=$(desktop_start_web)

@@ -66,6 +66,23 @@ JWM
     sleep 0.5
 }
 
+# jwm with a dock at the top of the screen: the system tray that wine's
+# icons dock into, clear of the main window in the lower right.
+desktop_start_jwm_with_dock() {
+    cat >"$desktop_work/jwmrc" <<'JWM'
+<?xml version="1.0"?>
+<JWM>
+    <Desktops width="1" height="1"/>
+    <WindowStyle><Font>Sans-9</Font></WindowStyle>
+    <FocusModel>click</FocusModel>
+    <Tray x="-1" y="0" height="28" width="160" autohide="off"><Dock/></Tray>
+</JWM>
+JWM
+    jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
+    desktop_pids+=($!)
+    sleep 0.5
+}
+
 # jwm as a user has it: a panel along the bottom of the screen with a task
 # list and jwm's own tray (no trayer needed).
 desktop_start_jwm_with_panel() {
