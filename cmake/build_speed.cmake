@@ -31,10 +31,12 @@ if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
-# Release optimises as -O2, not CMake's -O3: -O2 is what the program has
-# always been built and measured with, it spends its time waiting anyway, and
-# GCC 12 gives false warnings about std::string copies at -O3.
-string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# Release optimises for size (-Os), as the Windows build's MinSizeRel does,
+# not for speed (CMake's -O3): the program spends its days waiting, and what
+# it costs then is the part of its image that stays resident, a third less
+# at -Os (640 to 440 KiB of the Linux program at start). Its work per ping is
+# a few thousand instructions either way.
+string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # The programs built on the Qt windows library (window tests, benchmarks,
 # demo windows) are one source each, and most of each one's compile time went

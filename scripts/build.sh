@@ -4,7 +4,7 @@
 #   build.sh program   only the program: no tests, no benchmarks
 #   build.sh all       the program, the tests and the benchmarks (the default)
 #
-# Both build the same way (Release: optimised, no debug information), so a
+# Both build the same way (Release: optimised for size, no debug information), so a
 # run after the tests, or the tests after a run, compile only what is new.
 # The package strips its programs anyway; for a debugger, configure a build
 # directory of its own (BUILD_DIR=build-debug BUILD_TYPE=Debug).

@@ -92,7 +92,9 @@ std::optional<std::string> WebHostError(const std::string& value) {
 std::variant<TargetRange, std::string> ParseTargets(const std::string& value) {
     const auto slash = value.find('/');
     const auto address = ParseDottedQuad(value.substr(0, slash));
-    const auto length = slash == std::string::npos ? std::nullopt : Decimal(value.substr(slash + 1), 2);
+    // The length parsed only where there is one: GCC takes an empty optional
+    // from a conditional expression for a read of uninitialised memory.
+    const auto length = Decimal(slash == std::string::npos ? std::string() : value.substr(slash + 1), 2);
     if (!address || !length || *length > 32)
         return std::string(kTargetsOption) + ": " + Shown(value) +
                " is not an IPv4 range a.b.c.d/len with len 0-32";
