@@ -2,10 +2,14 @@
 // Qt 6 Widgets program can be, one empty top-level window. With --text the
 // window shows a line of text, so fonts and text layout are paid for too;
 // with --label-and-button a label and a push button, the peer the program
-// is measured against.
+// is measured against. With --wake-twice-per-ping it also wakes on a timer
+// as the program does during a run, at its average pace: 500 ms (an echo's
+// time-out), then 4 s (the wait before the next ping), and does nothing
+// else; the least two wakeups of a Qt program cost, per ping.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char** argv) {
@@ -24,5 +28,14 @@ int main(int argc, char** argv) {
         push->move(10, 200);
     }
     window.show();
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    bool inEcho = false;
+    QObject::connect(&wake, &QTimer::timeout, [&] {
+        inEcho = !inEcho;
+        wake.start(inEcho ? 500 : 4000);
+    });
+    if (arguments.contains(QStringLiteral("--wake-twice-per-ping"))) wake.start(0);
     return app.exec();
 }

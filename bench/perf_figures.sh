@@ -11,7 +11,9 @@
 #   window: median of 7, the two launched in turn;
 # - during a run: wakeups of the main thread and processor time per ping,
 #   beside ping(8) (and fping, where installed) sending to a silent address
-#   at about the program's pace;
+#   at about the program's pace, and beside the label-and-button window
+#   doing nothing but wake on a timer as often as a run does (the least a
+#   Qt program with two wakeups per ping can cost);
 # - the message box shown over 100,000 cycles (bench/bench_cycles_gui);
 # - Windows under wine: launch and memory of koltpinger.exe beside a Win32
 #   window with one button (bench/minimal_win32_window.cpp), plain and with
@@ -181,8 +183,13 @@ if wanted run; then
         fping_pid=$!
         desktop_pids+=("$fping_pid")
     fi
+    # The floor for a Qt program: a window that only wakes twice per ping.
+    "$peer" --label-and-button --wake-twice-per-ping >>"$desktop_work/programs.log" 2>&1 &
+    floor_pid=$!
+    desktop_pids+=("$floor_pid")
     sleep 0.2
     ping_wake_before=$(wakeups "$ping_pid") ping_cpu_before=$(cpu_ns "$ping_pid")
+    floor_wake_before=$(wakeups "$floor_pid") floor_cpu_before=$(cpu_ns "$floor_pid")
     [[ -z $fping_pid ]] || { fping_wake_before=$(wakeups "$fping_pid"); fping_cpu_before=$(cpu_ns "$fping_pid"); }
     sleep "$run_seconds"
     pings=$(($(count_pings) - pings_before))
@@ -190,6 +197,8 @@ if wanted run; then
     run_cpu=$(($(cpu_ns "$program_pid") - cpu_before))
     ping_wakeups=$(($(wakeups "$ping_pid") - ping_wake_before))
     ping_cpu=$(($(cpu_ns "$ping_pid") - ping_cpu_before))
+    floor_wakeups=$(($(wakeups "$floor_pid") - floor_wake_before))
+    floor_cpu=$(($(cpu_ns "$floor_pid") - floor_cpu_before))
     ping_sent=$(python3 -c "print(int($run_seconds / 4.5) + 1)")
     if [[ -n $fping_pid ]]; then
         fping_wakeups=$(($(wakeups "$fping_pid") - fping_wake_before))
@@ -197,6 +206,7 @@ if wanted run; then
     fi
     if shown "$win"; then echo "note: the run ended during the measurement (the window came back)"; fi
     stop "$ping_pid"
+    stop "$floor_pid"
     [[ -z $fping_pid ]] || stop "$fping_pid"
     ((pings > 0)) || { echo "error: no ping in $run_seconds s of the run" >&2; exit 1; }
     per_ping() { calc "$1 / $2" "${3:-2}"; }
@@ -205,6 +215,9 @@ if wanted run; then
     echo "(a run of $run_seconds s: $pings pings by the program, about $ping_sent by ping(8))"
     row "main-thread wakeups per ping (ping 8)" "$w_program" "$w_ping" "$(ratio "$w_program" "$w_ping")" "<= 2.5 per ping"
     row "processor time per ping, ms (ping 8)" "$c_program" "$c_ping" "$(ratio "$c_program" "$c_ping")" "<= 2.0"
+    w_floor=$(per_ping "$floor_wakeups" "$ping_sent") c_floor=$(per_ping "$floor_cpu / 1e6" "$ping_sent" 3)
+    row "  a Qt window woken twice per ping: wakeups" "$w_floor" "$w_ping" "$(ratio "$w_floor" "$w_ping")" "(the floor)"
+    row "  a Qt window woken twice per ping: time, ms" "$c_floor" "$c_ping" "$(ratio "$c_floor" "$c_ping")" "(the floor)"
     if [[ -n $fping_pid ]]; then
         w_fping=$(per_ping "$fping_wakeups" "$ping_sent") c_fping=$(per_ping "$fping_cpu / 1e6" "$ping_sent" 3)
         row "main-thread wakeups per ping (fping)" "$w_program" "$w_fping" "$(ratio "$w_program" "$w_fping")" ""
