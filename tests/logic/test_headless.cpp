@@ -11,6 +11,7 @@
 #include "app/headless/headless_program.h"
 #include "app/headless/headless_text.h"
 #include "app/headless/headless_view.h"
+#include "app/headless/stream_lines.h"
 #include "app/notices.h"
 #include "fakes.h"
 #include "ping/result_kinds.h"
@@ -55,7 +56,7 @@ TEST_P(HeadlessLines, GoOutOneLineEachOldestFirst) {
     FakeClock clock;
     FakeLoop loop(clock);
     std::ostringstream out, err;
-    HeadlessView view(loop, out, err, false, {});
+    HeadlessView view(loop, LinesTo(out), LinesTo(err), false, {});
     std::vector<std::string> before;
     for (const Call& call : c.calls) {
         switch (call.op) {
@@ -128,7 +129,7 @@ TEST(HeadlessView, WritesWhatIsHeldAtTheEnd) {
     FakeLoop loop(clock);
     std::ostringstream out, err;
     int ended = 0;
-    HeadlessView view(loop, out, err, false, [&ended] { ++ended; });
+    HeadlessView view(loop, LinesTo(out), LinesTo(err), false, [&ended] { ++ended; });
     view.SetMessageText("Are you connected to the internet?");
     view.EndProcess();
     EXPECT_EQ(Lines(out), std::vector<std::string>{"Are you connected to the internet?"});
@@ -146,7 +147,7 @@ TEST_P(HeadlessMessageBox, IsOneLineOnStandardErrorAnsweredByDefault) {
     FakeClock clock;
     FakeLoop loop(clock);
     std::ostringstream out, err;
-    HeadlessView view(loop, out, err, false, {});
+    HeadlessView view(loop, LinesTo(out), LinesTo(err), false, {});
     view.SetMessageText("held");
     EXPECT_EQ(view.ShowMessageBox("First line\r\n  second line\r\n\r\n", "Kolt Ruduzo", GetParam().flags),
               GetParam().answer);
@@ -166,7 +167,7 @@ TEST(HeadlessView, AsksFromTheLoopNotInTheCall) {
     FakeClock clock;
     FakeLoop loop(clock);
     std::ostringstream out, err;
-    HeadlessView view(loop, out, err, false, {});
+    HeadlessView view(loop, LinesTo(out), LinesTo(err), false, {});
     int answered = 0;
     PendingPtr box = view.AskMessageBox("text", "caption", mb::kOk, [&answered](int a) { answered = a; });
     EXPECT_EQ(err.str(), "caption: text\n");
@@ -179,7 +180,7 @@ TEST(HeadlessView, DesktopNoticeIsOneLineOnStandardError) {
     FakeClock clock;
     FakeLoop loop(clock);
     std::ostringstream out, err;
-    HeadlessView view(loop, out, err, false, {});
+    HeadlessView view(loop, LinesTo(out), LinesTo(err), false, {});
     EXPECT_FALSE(view.MainWindowInFront());
     view.ShowDesktopNotice("Connection lost", "No web site.\nThe connection will be checked again at 10:01:00.");
     EXPECT_EQ(err.str(), "Connection lost: No web site. The connection will be checked again at 10:01:00.\n");
@@ -189,7 +190,7 @@ TEST(HeadlessView, FileNoticeIsOneLineOnStandardError) {
     FakeClock clock;
     FakeLoop loop(clock);
     std::ostringstream out, err;
-    HeadlessView view(loop, out, err, false, {});
+    HeadlessView view(loop, LinesTo(out), LinesTo(err), false, {});
     view.ShowFileNotice(SettingsNotSavedText("/home/a/koltpinger.ini", "Permission denied"));
     EXPECT_EQ(err.str(),
               "The settings file could not be saved: /home/a/koltpinger.ini (Permission denied) "
@@ -219,7 +220,7 @@ TEST(HeadlessTally, IsTheStatusWindowsRowsWithTheStartTime) {
 struct HeadlessHarness : Harness {
     std::ostringstream out, err;
     int ended = 0;
-    HeadlessView headlessView{loop, out, err, true, [this] { ++ended; }};
+    HeadlessView headlessView{loop, LinesTo(out), LinesTo(err), true, [this] { ++ended; }};
     std::unique_ptr<HeadlessProgram> program;
 
     explicit HeadlessHarness(CommandLine commandLine = {}) {

@@ -1,6 +1,6 @@
 #include "app/headless/headless_program.h"
 
-#include <sstream>
+#include <algorithm>
 
 #include "app/headless/headless_text.h"
 #include "app/base/settings_file.h"
@@ -77,8 +77,12 @@ void HeadlessProgram::ReloadSettings() {
 void HeadlessProgram::PrintTally() {
     const AppState& s = ctx_.state;
     const std::string started = s.startTime ? TimestampAt(ctx_, *s.startTime) : std::string();
-    std::istringstream text(TallyText(ctx_.state, started));
-    for (std::string line; std::getline(text, line);) view_.WriteLine(line);
+    const std::string text = TallyText(ctx_.state, started);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        view_.WriteLine(text.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 }  // namespace kolt

@@ -24,9 +24,8 @@ bool HasLineBreak(const std::string& text) { return text.find('\n') != std::stri
 
 }  // namespace
 
-HeadlessView::HeadlessView(EventLoop& loop, std::ostream& out, std::ostream& err, bool logging,
-                           std::function<void()> endProcess)
-    : loop_(loop), out_(out), err_(err), logging_(logging), endProcess_(std::move(endProcess)) {}
+HeadlessView::HeadlessView(EventLoop& loop, LineOut out, LineOut err, bool logging, std::function<void()> endProcess)
+    : loop_(loop), out_(std::move(out)), err_(std::move(err)), logging_(logging), endProcess_(std::move(endProcess)) {}
 
 HeadlessView::~HeadlessView() { Flush(); }
 
@@ -84,7 +83,7 @@ void HeadlessView::WriteLine(const std::string& line) {
 void HeadlessView::WriteError(const std::string& line) {
     // What the box holds came first.
     Flush();
-    err_ << line << std::endl;
+    err_(line);
 }
 
 void HeadlessView::Changed() {
@@ -116,7 +115,7 @@ void HeadlessView::Flush() {
 void HeadlessView::Put(const std::string& line) {
     // The box's blank spacer lines say nothing in a journal.
     if (line.find_first_not_of(" \t") == std::string::npos) return;
-    out_ << line << std::endl;
+    out_(line);
 }
 
 }  // namespace kolt

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "app/base/event_loop.h"
@@ -15,12 +14,17 @@
 
 namespace kolt {
 
+// Where the view's lines go, one whole line (without its end) a call; each
+// must reach a pipe or a journal at once. (No C++ stream here: on Windows
+// the streams would bring their locale machinery into every start of the
+// program with windows, which shares this code.)
+using LineOut = std::function<void(const std::string& line)>;
+
 class HeadlessView final : public MainView {
 public:
-    // `out` and `err` are flushed after every line so a pipe or a journal
-    // sees it at once. `endProcess` stops the event loop.
-    HeadlessView(EventLoop& loop, std::ostream& out, std::ostream& err, bool logging,
-                 std::function<void()> endProcess);
+    // `out` is standard output, `err` standard error (stream_lines.h puts
+    // them on C++ streams). `endProcess` stops the event loop.
+    HeadlessView(EventLoop& loop, LineOut out, LineOut err, bool logging, std::function<void()> endProcess);
     ~HeadlessView() override;
 
     // The message box. A block that is set and appended to is written once
@@ -85,8 +89,8 @@ private:
     void Put(const std::string& line);
 
     EventLoop& loop_;
-    std::ostream& out_;
-    std::ostream& err_;
+    LineOut out_;
+    LineOut err_;
     bool logging_;
     std::function<void()> endProcess_;
     std::string name_;

@@ -12,6 +12,7 @@
 #include "app/headless/headless_program.h"
 #include "app/headless/headless_view.h"
 #include "app/headless/linux/signal_pipe.h"
+#include "app/headless/stream_lines.h"
 #include "app/qt/single_instance.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         [](kolt::EventLoop&) { return kolt::MakeWebOpener(); });
 
     std::unique_ptr<kolt::HeadlessProgram> headless;
-    kolt::HeadlessView view(loop, std::cout, std::cerr, answer.commandLine.log,
+    kolt::HeadlessView view(loop, kolt::LinesTo(std::cout), kolt::LinesTo(std::cerr), answer.commandLine.log,
                             [&headless] { QCoreApplication::exit(headless ? headless->exitCode() : 0); });
     headless = std::make_unique<kolt::HeadlessProgram>(program.state(), view, program.services(), answer.commandLine);
 

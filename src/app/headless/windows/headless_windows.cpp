@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <memory>
-#include <ostream>
+#include <string>
 
 #include "app/base/win32/win32_event_loop.h"
 #include "app/headless/headless_program.h"
 #include "app/headless/headless_view.h"
-#include "app/headless/windows/console_stream.h"
+#include "app/headless/windows/console_out.h"
 #include "app/run_loop.h"
 #include "app/win32/single_instance.h"
 #include "connect/windows/wininet_opener.h"
@@ -49,14 +49,12 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
 
 int RunHeadless(const StartupAnswer& answer) {
     AttachParentConsole();
-    ConsoleBuf outBuf(StandardHandle(false));
-    ConsoleBuf errBuf(StandardHandle(true));
-    std::ostream out(&outBuf);
-    std::ostream err(&errBuf);
+    ConsoleOut out(StandardHandle(false));
+    ConsoleOut err(StandardHandle(true));
 
     SingleInstance instanceGuard;
     if (!instanceGuard.BecomePrimary()) {
-        err << kAlreadyRunningText << std::endl;
+        err.WriteLine(kAlreadyRunningText);
         return kHeadlessExitFailed;
     }
 
@@ -66,7 +64,9 @@ int RunHeadless(const StartupAnswer& answer) {
         [](EventLoop& l) -> std::unique_ptr<WebOpener> { return std::make_unique<WinInetOpener>(&l); });
 
     std::unique_ptr<HeadlessProgram> headless;
-    HeadlessView view(loop, out, err, answer.commandLine.log, [&loop] { loop.Quit(); });
+    HeadlessView view(
+        loop, [&out](const std::string& line) { out.WriteLine(line); },
+        [&err](const std::string& line) { err.WriteLine(line); }, answer.commandLine.log, [&loop] { loop.Quit(); });
     headless = std::make_unique<HeadlessProgram>(program.state(), view, program.services(), answer.commandLine);
 
     gEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -1,32 +1,26 @@
 // Standard output and standard error of a program built for the windowed
 // subsystem, which starts with no console: whatever it was started with
-// (a console it attaches to, a pipe, a file) as a std::ostream, each line
-// written through at once.
+// (a console it attaches to, a pipe, a file), a whole line at a time.
 #pragma once
 
 #include "app/base/win32/windows_api.h"
 
-#include <ostream>
-#include <streambuf>
 #include <string>
 
 namespace kolt::win32 {
 
-class ConsoleBuf final : public std::streambuf {
+class ConsoleOut {
 public:
     // `handle` may be null or invalid: then everything is dropped.
-    explicit ConsoleBuf(HANDLE handle);
-    ~ConsoleBuf() override;
+    explicit ConsoleOut(HANDLE handle);
 
-protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
-    int sync() override;
+    // The line and its end, written through at once. False when the
+    // handle refused it.
+    bool WriteLine(const std::string& line);
 
 private:
     HANDLE handle_;
     bool console_;  // a console takes UTF-16; a pipe or a file gets UTF-8
-    std::string pending_;
 };
 
 // Joins the console of the process that started this one, if it has one,

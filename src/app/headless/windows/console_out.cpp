@@ -1,6 +1,4 @@
-#include "app/headless/windows/console_stream.h"
-
-#include <utility>
+#include "app/headless/windows/console_out.h"
 
 #include "app/base/win32/win32_text.h"
 
@@ -12,34 +10,21 @@ bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDL
 
 }  // namespace
 
-ConsoleBuf::ConsoleBuf(HANDLE handle) : handle_(handle) {
+ConsoleOut::ConsoleOut(HANDLE handle) : handle_(handle) {
     DWORD mode = 0;
     console_ = Usable(handle_) && GetConsoleMode(handle_, &mode) != 0;
 }
 
-ConsoleBuf::~ConsoleBuf() { sync(); }
-
-ConsoleBuf::int_type ConsoleBuf::overflow(int_type c) {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) pending_ += traits_type::to_char_type(c);
-    return traits_type::not_eof(c);
-}
-
-std::streamsize ConsoleBuf::xsputn(const char* s, std::streamsize n) {
-    pending_.append(s, static_cast<std::size_t>(n));
-    return n;
-}
-
-int ConsoleBuf::sync() {
-    if (pending_.empty()) return 0;
-    const std::string text = std::exchange(pending_, std::string());
-    if (!Usable(handle_)) return 0;
+bool ConsoleOut::WriteLine(const std::string& line) {
+    if (!Usable(handle_)) return true;
+    const std::string text = line + "\n";
     DWORD written = 0;
     if (console_) {
         // A console shows UTF-16 as it is; bytes would go through its code page.
         const std::wstring wide = Widen(text);
-        return WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) ? 0 : -1;
+        return WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
     }
-    return WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ? 0 : -1;
+    return WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
 }
 
 bool AttachParentConsole() {
