@@ -60,8 +60,25 @@ command -v script >/dev/null || { echo "SKIP: script(1) is not installed"; exit 
 "$WINE_SERVER" -p
 mkfifo "$work/keys"
 cd "$(dirname "$exe")"
-script -qfec "$WINE_LOADER cmd /c $(basename "$exe") --headless --log --web-host 127.0.0.1:$port --targets 127.0.0.0/8" \
-    /dev/null <"$work/keys" >"$work/out.txt" 2>&1 &
+# The terminal's own shell starts cmd, as in a user's terminal, and holds
+# the terminal until the program has ended. Under wine cmd ends on the ^C at
+# once; were cmd the terminal's first process, its end would hang the
+# terminal up, and wine leaves the hang-up's SIGHUP to end the program
+# outright, wherever it is in its own ending.
+cat >"$work/console.sh" <<SH
+"$WINE_LOADER" cmd /c $(basename "$exe") --headless --log --web-host 127.0.0.1:$port --targets 127.0.0.0/8
+status=\$?
+program_runs() {
+    local p
+    for p in \$(pgrep -f "^$(basename "$exe") --headless"); do
+        tr '\\0' '\\n' </proc/\$p/environ 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+    done
+    return 1
+}
+while program_runs; do sleep 0.1; done
+exit \$status
+SH
+script -qfec "bash $work/console.sh" /dev/null <"$work/keys" >"$work/out.txt" 2>&1 &
 pid=$!
 exec 3>"$work/keys"
 wait_for 'grep -q "Are you connected to the internet?  Yes" "$work/out.txt"' 60 || fail "no answered check in the console"
