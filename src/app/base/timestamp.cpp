@@ -1,17 +1,28 @@
 #include "app/base/timestamp.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace kolt {
 
+namespace {
+
+// At least `width` digits, zeros in front, as printf's %0*d (no printf: on
+// Windows that would link the run-time's whole formatting machinery).
+std::string Padded(int value, std::size_t width) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    std::string text(digits, error == std::errc() ? end : digits);
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t shown = text.size() - (negative ? 1 : 0);
+    if (shown < width) text.insert(negative ? 1 : 0, width - shown, '0');
+    return text;
+}
+
+}  // namespace
+
 std::string FormatTimestamp(const LocalDateTime& t, const platform::DateTimeSeparators& sep) {
-    char date[32];
-    char time[32];
-    std::snprintf(date, sizeof date, "%02d%s%02d%s%04d", t.month, sep.date.c_str(), t.day,
-                  sep.date.c_str(), t.year);
-    std::snprintf(time, sizeof time, "%02d%s%02d%s%02d", t.hour, sep.time.c_str(), t.minute,
-                  sep.time.c_str(), t.second);
-    return std::string(date) + " " + time;
+    return Padded(t.month, 2) + sep.date + Padded(t.day, 2) + sep.date + Padded(t.year, 4) + " " +
+           Padded(t.hour, 2) + sep.time + Padded(t.minute, 2) + sep.time + Padded(t.second, 2);
 }
 
 }  // namespace kolt

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "app/base/win32/windows_api.h"
 
@@ -50,8 +51,10 @@ void LatenessLog::Arm() {
     timer_ = loop_.After(kPeriodMs, [this] {
         const std::int64_t now = NowMs();
         const std::int64_t cpu = ThreadCpuMs();
-        std::fprintf(file_, "%lld %lld %lld\n", static_cast<long long>(now - started_),
-                     static_cast<long long>(now - due_), static_cast<long long>(cpu - cpu_));
+        // No fprintf: it would link the run-time's whole formatting machinery.
+        const std::string line =
+            std::to_string(now - started_) + " " + std::to_string(now - due_) + " " + std::to_string(cpu - cpu_) + "\n";
+        std::fputs(line.c_str(), file_);
         cpu_ = cpu;
         std::fflush(file_);
         Arm();

@@ -177,9 +177,11 @@ void FontCache::Clear() {
 }
 
 HFONT FontCache::Get(const layout::Font& font, int dpi) {
-    const std::wstring key = Widen(font.face) + L"|" + std::to_wstring(font.points) + L"|" +
-                             std::to_wstring(font.bold) + std::to_wstring(font.underline) + L"|" +
-                             std::to_wstring(dpi);
+    // Sizes in hundredths of a point: std::to_wstring would link the
+    // run-time's whole printf machinery into the program for this key.
+    const std::wstring key = Widen(std::string(font.face) + "|" + std::to_string(std::lround(font.points * 100)) + "|" +
+                                   (font.bold ? "1" : "0") + (font.underline ? "1" : "0") + "|" +
+                                   std::to_string(dpi));
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     LOGFONTW lf{};
     if (font.IsSystemDefault()) {
