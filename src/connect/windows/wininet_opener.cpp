@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <utility>
+
+#include "app/base/windows/slim_lock.h"
 
 namespace kolt {
 
@@ -68,7 +71,7 @@ struct WinInetOpener::Request {
     DWORD timeout = 0;  // WinINet's own time-outs, and the deadline
     DWORD grace = 0;    // what a cancelled worker gets to end
 
-    std::mutex mutex;
+    SlimLock mutex;
     HINTERNET session = nullptr;  // closed by whoever is first: the worker, or a cancel
     EventLoop* loop = nullptr;    // null once nobody waits for the answer
     OpenResult result = OpenResult::Failed;
@@ -89,7 +92,7 @@ struct WinInetOpener::Request {
     // Nobody waits for the answer any more; closing the session ends the
     // call the worker is blocked in.
     void Abandon() {
-        const std::lock_guard<std::mutex> lock(mutex);
+        const std::lock_guard<SlimLock> lock(mutex);
         loop = nullptr;
         CloseSession();
     }
@@ -100,14 +103,14 @@ struct WinInetOpener::Request {
         const std::shared_ptr<Request>& self = *owner;
         HINTERNET session = nullptr;
         {
-            const std::lock_guard<std::mutex> lock(self->mutex);
+            const std::lock_guard<SlimLock> lock(self->mutex);
             session = self->session;
         }
         HINTERNET handle =
             session != nullptr ? InternetOpenUrlW(session, self->url.c_str(), nullptr, 0, kUrlFlags, 0) : nullptr;
         const bool opened = handle != nullptr && HasStatusLine(handle);
         if (handle != nullptr) InternetCloseHandle(handle);
-        const std::lock_guard<std::mutex> lock(self->mutex);
+        const std::lock_guard<SlimLock> lock(self->mutex);
         self->CloseSession();
         self->result = opened ? OpenResult::Opened : OpenResult::Failed;
         self->over = true;
@@ -169,7 +172,7 @@ WinInetOpener::~WinInetOpener() {
 std::shared_ptr<WinInetOpener::Request> WinInetOpener::Launch(const std::string& url) {
     // Workers that have ended need no more looking after.
     std::erase_if(launched_, [](const std::shared_ptr<Request>& r) {
-        const std::lock_guard<std::mutex> lock(r->mutex);
+        const std::lock_guard<SlimLock> lock(r->mutex);
         return r->over;
     });
     auto request = std::make_shared<Request>();
@@ -221,7 +224,7 @@ OpenResult WinInetOpener::Open(const std::string& url) {
         WaitForSingleObject(request->worker, request->grace);
         return OpenResult::Failed;
     }
-    const std::lock_guard<std::mutex> lock(request->mutex);
+    const std::lock_guard<SlimLock> lock(request->mutex);
     return request->result;
 }
 

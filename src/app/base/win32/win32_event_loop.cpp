@@ -5,6 +5,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
+
+#include "app/base/windows/slim_lock.h"
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,7 +82,7 @@ struct Win32EventLoop::State {
     bool quit = false;
     bool quitMessageSeen = false;  // the program is ending: no Run goes on
 
-    std::mutex postedMutex;
+    SlimLock postedMutex;
     std::deque<Callback> posted;
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -158,7 +160,7 @@ struct Win32EventLoop::State {
     void RunPosted() {
         std::deque<Callback> work;
         {
-            const std::lock_guard<std::mutex> lock(postedMutex);
+            const std::lock_guard<SlimLock> lock(postedMutex);
             work.swap(posted);
         }
         for (Callback& fn : work) {
@@ -237,7 +239,7 @@ PendingPtr Win32EventLoop::Watch(std::intptr_t handle, Callback fn) {
 void Win32EventLoop::Post(Callback fn) {
     bool wake = false;
     {
-        const std::lock_guard<std::mutex> lock(state_->postedMutex);
+        const std::lock_guard<SlimLock> lock(state_->postedMutex);
         wake = state_->posted.empty();
         state_->posted.push_back(std::move(fn));
     }
