@@ -9,12 +9,7 @@
 set -euo pipefail
 [[ -n ${KOLT_TRACE:-} ]] && set -x
 source "$(dirname "$0")/lib/desktop.sh"
-desktop_isolate_network "$0" "$@"
-trap desktop_cleanup EXIT
-
-program=$(realpath "${1:?usage: $0 KOLTPINGER [BUILD_DIR]}")
-shots=${2:-$(dirname "$program")}/screenshots
-mkdir -p "$shots"
+desktop_begin_test "$@"
 desktop_require Xvfb jwm xdotool xwininfo xprop import
 
 desktop_private_folders

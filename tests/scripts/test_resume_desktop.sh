@@ -14,12 +14,7 @@
 set -euo pipefail
 [[ -n ${KOLT_TRACE:-} ]] && set -x
 source "$(dirname "$0")/lib/desktop.sh"
-desktop_isolate_network "$0" "$@"
-trap desktop_cleanup EXIT
-
-program=$(realpath "${1:?usage: $0 KOLTPINGER [BUILD_DIR]}")
-shots=${2:-$(dirname "$program")}/screenshots
-mkdir -p "$shots"
+desktop_begin_test "$@"
 desktop_require Xvfb jwm trayer xdotool xwininfo import convert xmessage dbus-daemon
 if ! /usr/bin/python3 -c 'import dbus, dbus.mainloop.glib; from gi.repository import GLib' 2>/dev/null; then
     echo "SKIP: python3-dbus and python3-gi are not installed"

@@ -7,12 +7,7 @@
 #   test_web_module_missing_desktop.sh KOLTPINGER [BUILD_DIR]
 set -euo pipefail
 source "$(dirname "$0")/lib/desktop.sh"
-desktop_isolate_network "$0" "$@"
-trap desktop_cleanup EXIT
-
-program=$(realpath "${1:?usage: $0 KOLTPINGER [BUILD_DIR]}")
-shots=${2:-$(dirname "$program")}/screenshots
-mkdir -p "$shots"
+desktop_begin_test "$@"
 desktop_require Xvfb jwm trayer xdotool xwininfo import
 
 desktop_private_folders

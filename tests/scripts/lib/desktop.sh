@@ -39,6 +39,17 @@ desktop_isolate_network() {
     KOLT_NET_ISOLATED=1 exec unshare "${unshare_args[@]}" bash "$@"
 }
 
+# The opening of a desktop test run as SCRIPT KOLTPINGER [BUILD_DIR]: the
+# script goes on in a network namespace of its own and cleans up on exit;
+# sets program (the program under test) and shots (its screenshot folder).
+desktop_begin_test() {
+    desktop_isolate_network "$0" "$@"
+    trap desktop_cleanup EXIT
+    program=$(realpath "${1:?usage: $0 KOLTPINGER [BUILD_DIR]}")
+    shots=${2:-$(dirname "$program")}/screenshots
+    mkdir -p "$shots"
+}
+
 desktop_start_x() {
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
@@ -51,57 +62,41 @@ desktop_start_x() {
     export DISPLAY=:$(head -n1 "$desktop_work/display")
 }
 
-desktop_start_wm() {
-    # No tray of its own: the tray host is trayer, started separately.
-    cat >"$desktop_work/jwmrc" <<'JWM'
-<?xml version="1.0"?>
-<JWM>
-    <Desktops width="1" height="1"/>
-    <WindowStyle><Font>Sans-9</Font></WindowStyle>
-    <FocusModel>click</FocusModel>
-</JWM>
-JWM
+# Starts jwm on one desktop, focus on click, with these lines added to its
+# settings (a tray, the styles of a panel).
+desktop_start_jwm() {
+    {
+        echo '<?xml version="1.0"?>'
+        echo '<JWM>'
+        echo '    <Desktops width="1" height="1"/>'
+        echo '    <WindowStyle><Font>Sans-9</Font></WindowStyle>'
+        echo '    <FocusModel>click</FocusModel>'
+        printf '    %s\n' "$@"
+        echo '</JWM>'
+    } >"$desktop_work/jwmrc"
     jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
     desktop_pids+=($!)
+}
+
+desktop_start_wm() {
+    # No tray of its own: the tray host is trayer, started separately.
+    desktop_start_jwm
     sleep 0.5
 }
 
 # jwm with a dock at the top of the screen: the system tray that wine's
 # icons dock into, clear of the main window in the lower right.
 desktop_start_jwm_with_dock() {
-    cat >"$desktop_work/jwmrc" <<'JWM'
-<?xml version="1.0"?>
-<JWM>
-    <Desktops width="1" height="1"/>
-    <WindowStyle><Font>Sans-9</Font></WindowStyle>
-    <FocusModel>click</FocusModel>
-    <Tray x="-1" y="0" height="28" width="160" autohide="off"><Dock/></Tray>
-</JWM>
-JWM
-    jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
-    desktop_pids+=($!)
+    desktop_start_jwm '<Tray x="-1" y="0" height="28" width="160" autohide="off"><Dock/></Tray>'
     sleep 0.5
 }
 
 # jwm as a user has it: a panel along the bottom of the screen with a task
 # list and jwm's own tray (no trayer needed).
 desktop_start_jwm_with_panel() {
-    cat >"$desktop_work/jwmrc" <<'JWM'
-<?xml version="1.0"?>
-<JWM>
-    <Desktops width="1" height="1"/>
-    <WindowStyle><Font>Sans-9</Font></WindowStyle>
-    <TrayStyle><Font>Sans-9</Font></TrayStyle>
-    <TaskListStyle list="all" group="true"><Font>Sans-9</Font></TaskListStyle>
-    <FocusModel>click</FocusModel>
-    <Tray x="0" y="-1" height="25" autohide="off">
-        <TaskList maxwidth="256"/>
-        <Dock/>
-    </Tray>
-</JWM>
-JWM
-    jwm -f "$desktop_work/jwmrc" >"$desktop_work/jwm.log" 2>&1 &
-    desktop_pids+=($!)
+    desktop_start_jwm '<TrayStyle><Font>Sans-9</Font></TrayStyle>' \
+        '<TaskListStyle list="all" group="true"><Font>Sans-9</Font></TaskListStyle>' \
+        '<Tray x="0" y="-1" height="25" autohide="off"><TaskList maxwidth="256"/><Dock/></Tray>'
     local _
     for _ in $(seq 50); do
         xprop -root _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1 && xwininfo -root -tree | grep -q '"JWM Tray"' && break
