@@ -111,6 +111,18 @@ stop() {
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
+# One sample of a window: launched as `launch` takes it, its launch time and
+# its resident memory 2 s later are added to the arrays NAME_ms and NAME_rss,
+# then it is stopped.
+sample() {
+    local -n sample_ms=$1_ms sample_rss=$1_rss
+    shift
+    launch "$@"
+    sample_ms+=("$launched_ms")
+    sleep 2
+    sample_rss+=("$(rss_kib "$launched_pid")")
+    stop "$launched_pid"
+}
 
 echo "figure                                         koltpinger           peer    ratio   goal"
 
@@ -120,16 +132,8 @@ if wanted launch; then
     launch --pid "$program" "${args[@]}" && stop "$launched_pid"
     program_ms=() peer_ms=() program_rss=() peer_rss=()
     for _ in $(seq $samples); do
-        launch --pid "$peer" --label-and-button
-        peer_ms+=("$launched_ms")
-        sleep 2
-        peer_rss+=("$(rss_kib "$launched_pid")")
-        stop "$launched_pid"
-        launch --pid "$program" "${args[@]}"
-        program_ms+=("$launched_ms")
-        sleep 2
-        program_rss+=("$(rss_kib "$launched_pid")")
-        stop "$launched_pid"
+        sample peer --pid "$peer" --label-and-button
+        sample program --pid "$program" "${args[@]}"
     done
     m_program_ms=$(median "${program_ms[@]}") m_peer_ms=$(median "${peer_ms[@]}")
     m_program_rss=$(median "${program_rss[@]}") m_peer_rss=$(median "${peer_rss[@]}")

@@ -23,21 +23,9 @@ wine_launch minimal_win32_window.exe "$peer_exe" && stop "$launched_pid"
 wine_launch minimal_win32_window_themed.exe "$themed_exe" && stop "$launched_pid"
 w_program_ms=() w_peer_ms=() w_program_rss=() w_peer_rss=() w_themed_ms=() w_themed_rss=()
 for _ in $(seq $samples); do
-    wine_launch minimal_win32_window.exe "$peer_exe"
-    w_peer_ms+=("$launched_ms")
-    sleep 2
-    w_peer_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-    wine_launch minimal_win32_window_themed.exe "$themed_exe"
-    w_themed_ms+=("$launched_ms")
-    sleep 2
-    w_themed_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
-    wine_launch koltpinger.exe "$exe"
-    w_program_ms+=("$launched_ms")
-    sleep 2
-    w_program_rss+=("$(rss_kib "$launched_pid")")
-    stop "$launched_pid"
+    sample w_peer minimal_win32_window.exe "$WINE_LOADER" "$peer_exe"
+    sample w_themed minimal_win32_window_themed.exe "$WINE_LOADER" "$themed_exe"
+    sample w_program koltpinger.exe "$WINE_LOADER" "$exe"
 done
 m_program_ms=$(median "${w_program_ms[@]}") m_peer_ms=$(median "${w_peer_ms[@]}")
 m_program_rss=$(median "${w_program_rss[@]}") m_peer_rss=$(median "${w_peer_rss[@]}")
