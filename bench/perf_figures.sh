@@ -13,7 +13,8 @@
 #   beside ping(8) (and fping, where installed) sending to a silent address
 #   at about the program's pace, and beside the label-and-button window
 #   doing nothing but wake on a timer as often as a run does (the least a
-#   Qt program with two wakeups per ping can cost);
+#   Qt program with two wakeups per ping can cost), and the same run without
+#   windows (--headless);
 # - the message box shown over 100,000 cycles (bench/bench_cycles_gui);
 # - Windows under wine: launch and memory of koltpinger.exe beside a Win32
 #   window with one button (bench/minimal_win32_window.cpp), plain and with
@@ -191,7 +192,20 @@ if wanted run; then
     "$peer" --label-and-button --wake-twice-per-ping >>"$desktop_work/programs.log" 2>&1 &
     floor_pid=$!
     desktop_pids+=("$floor_pid")
+    # The same run without windows, in folders of its own (or it would hand
+    # over to the windowed copy): what is left of a ping's cost once the
+    # widgets, the tray and the X connection are gone.
+    headless_out=$desktop_work/headless.txt
+    mkdir -p "$desktop_work/headless/runtime" && chmod 700 "$desktop_work/headless/runtime"
+    env HOME="$desktop_work/headless" XDG_CONFIG_HOME="$desktop_work/headless/config" \
+        XDG_STATE_HOME="$desktop_work/headless/state" XDG_RUNTIME_DIR="$desktop_work/headless/runtime" \
+        "$program" --headless "${args[@]}" >"$headless_out" 2>>"$desktop_work/programs.log" &
+    headless_pid=$!
+    desktop_pids+=("$headless_pid")
+    count_headless_pings() { grep -c -- '- 203\.0\.113\.' "$headless_out" || true; }
     sleep 0.2
+    headless_pings_before=$(count_headless_pings)
+    headless_wake_before=$(wakeups "$headless_pid") headless_cpu_before=$(cpu_ns "$headless_pid")
     ping_wake_before=$(wakeups "$ping_pid") ping_cpu_before=$(cpu_ns "$ping_pid")
     floor_wake_before=$(wakeups "$floor_pid") floor_cpu_before=$(cpu_ns "$floor_pid")
     [[ -z $fping_pid ]] || { fping_wake_before=$(wakeups "$fping_pid"); fping_cpu_before=$(cpu_ns "$fping_pid"); }
@@ -203,6 +217,9 @@ if wanted run; then
     ping_cpu=$(($(cpu_ns "$ping_pid") - ping_cpu_before))
     floor_wakeups=$(($(wakeups "$floor_pid") - floor_wake_before))
     floor_cpu=$(($(cpu_ns "$floor_pid") - floor_cpu_before))
+    headless_pings=$(($(count_headless_pings) - headless_pings_before))
+    headless_wakeups=$(($(wakeups "$headless_pid") - headless_wake_before))
+    headless_cpu=$(($(cpu_ns "$headless_pid") - headless_cpu_before))
     ping_sent=$(python3 -c "print(int($run_seconds / 4.5) + 1)")
     if [[ -n $fping_pid ]]; then
         fping_wakeups=$(($(wakeups "$fping_pid") - fping_wake_before))
@@ -211,6 +228,7 @@ if wanted run; then
     if shown "$win"; then echo "note: the run ended during the measurement (the window came back)"; fi
     stop "$ping_pid"
     stop "$floor_pid"
+    stop "$headless_pid"
     [[ -z $fping_pid ]] || stop "$fping_pid"
     ((pings > 0)) || { echo "error: no ping in $run_seconds s of the run" >&2; exit 1; }
     per_ping() { calc "$1 / $2" "${3:-2}"; }
@@ -222,6 +240,12 @@ if wanted run; then
     w_floor=$(per_ping "$floor_wakeups" "$ping_sent") c_floor=$(per_ping "$floor_cpu / 1e6" "$ping_sent" 3)
     row "  a Qt window woken twice per ping: wakeups" "$w_floor" "$w_ping" "$(ratio "$w_floor" "$w_ping")" "(the floor)"
     row "  a Qt window woken twice per ping: time, ms" "$c_floor" "$c_ping" "$(ratio "$c_floor" "$c_ping")" "(the floor)"
+    if ((headless_pings > 0)); then
+        w_headless=$(per_ping "$headless_wakeups" "$headless_pings")
+        c_headless=$(per_ping "$headless_cpu / 1e6" "$headless_pings" 3)
+        row "  the run without windows (--headless): wakeups" "$w_headless" "$w_ping" "$(ratio "$w_headless" "$w_ping")" ""
+        row "  the run without windows (--headless): time, ms" "$c_headless" "$c_ping" "$(ratio "$c_headless" "$c_ping")" ""
+    fi
     if [[ -n $fping_pid ]]; then
         w_fping=$(per_ping "$fping_wakeups" "$ping_sent") c_fping=$(per_ping "$fping_cpu / 1e6" "$ping_sent" 3)
         row "main-thread wakeups per ping (fping)" "$w_program" "$w_fping" "$(ratio "$w_program" "$w_fping")" ""
