@@ -5,11 +5,11 @@
 #include <deque>
 #include <map>
 #include <mutex>
-
-#include "app/base/windows/slim_lock.h"
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "app/base/windows/slim_lock.h"
 
 namespace kolt::win32 {
 
