@@ -10,6 +10,7 @@
 #include "app/base/qt/qt_event_loop.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/headless/linux/hand_over.h"
+#include "app/linux/least_rights.h"
 #include "app/base/qt/app_resources.h"
 #include "app/qt/form1.h"
 #include "app/qt/qt_options.h"
@@ -22,6 +23,10 @@
 #include "status/qt/frm_status.h"
 
 int main(int argc, char** argv) {
+    // A copy given CAP_NET_RAW (setcap) opens its socket and drops every
+    // capability before anything else, and takes no plugin folder from its user.
+    kolt::StartWithLeastRights(argc, argv, kolt::QtPluginPathOptions());
+
     // Without windows this program is another, smaller one: no window
     // system library is loaded at all.
     if (kolt::AsksForHeadless(argc, argv)) return kolt::HandOverToHeadless(argv);

@@ -89,7 +89,7 @@ TEST(RunLoop, AFirstCheckThatFailsLeavesTheWindowOutWithStartEnabled) {
 TEST(RunLoop, WithoutTheRightToPingEveryStartShowsTheNoticeAndTheWindowStaysOutIdle) {
     RunHarness h;
     h.probe.startOk = false;
-    h.probe.accessProblem = "sudo setcap cap_net_raw+ep /opt/kolt/bin/koltpinger";
+    h.probe.accessProblem = "sudo setcap cap_net_raw+p /opt/kolt/bin/koltpinger";
     for (std::size_t start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         h.StartAndFinish();

@@ -16,4 +16,6 @@ ToolkitOptions QtOwnOptions() {
     };
 }
 
+std::vector<std::string> QtPluginPathOptions() { return {"-platformpluginpath"}; }
+
 }  // namespace kolt

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
-#include <linux/icmp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "ping/icmp_status_map.h"
+#include "ping/linux/early_icmp_socket.h"
 #include "ping/system_probe.h"
 
 namespace kolt {
@@ -52,7 +52,7 @@ std::string NoRightToPingMessage() {
            "To allow them, let your group open ping sockets "
            "(sudo sysctl -w net.ipv4.ping_group_range=\"0 2147483647\", kept across restarts in "
            "/etc/sysctl.d/) or give the program the raw-socket capability "
-           "(sudo setcap cap_net_raw+ep " +
+           "(sudo setcap cap_net_raw+p " +
            ProgramPath() + "), then press Start again.";
 }
 
@@ -71,46 +71,23 @@ LinuxIcmpProbe::LinuxIcmpProbe(EventLoop* loop) : loop_(loop), rawIdentifier_(Fr
 
 LinuxIcmpProbe::~LinuxIcmpProbe() { KeepNetwork(false); }
 
+void LinuxIcmpProbe::Use(const IcmpSocket& socket, bool early) {
+    fd_ = socket.fd;
+    early_ = early;
+    kind_ = socket.kind;
+    identifier_ = socket.kind == SocketKind::Raw ? rawIdentifier_ : socket.identifier;
+}
+
 bool LinuxIcmpProbe::OpenDatagramSocket(int& error) {
-    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (fd_ < 0) {
-        error = errno;
-        return false;
-    }
-    // Without IP_RECVERR the network's errors never reach us and every one
-    // of them would look like a time-out. The system writes its own
-    // identifier, the socket's port, into every request; binding tells it now.
-    const int on = 1;
-    sockaddr_in local = SocketAddress(INADDR_ANY);
-    socklen_t localSize = sizeof local;
-    if (setsockopt(fd_, SOL_IP, IP_RECVERR, &on, sizeof on) != 0 ||
-        bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) {
-        error = errno;
-        close(fd_);
-        fd_ = -1;
-        return false;
-    }
-    identifier_ = ntohs(local.sin_port);
-    kind_ = SocketKind::Datagram;
-    return true;
+    const auto socket = OpenPingSocket(error);
+    if (socket) Use(*socket, false);
+    return socket.has_value();
 }
 
 bool LinuxIcmpProbe::OpenRawSocket(int& error) {
-    fd_ = socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (fd_ < 0) {
-        error = errno;
-        return false;
-    }
-    // Only the types that can answer an echo; the rest of the host's ICMP
-    // traffic is left out in the kernel. A failure here only costs reading.
-    icmp_filter filter{};
-    filter.data = ~((1u << ICMP_ECHOREPLY) | (1u << ICMP_DEST_UNREACH) | (1u << ICMP_SOURCE_QUENCH) |
-                    (1u << ICMP_TIME_EXCEEDED) | (1u << ICMP_PARAMETERPROB));
-    setsockopt(fd_, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
-    identifier_ = rawIdentifier_;
-    kind_ = SocketKind::Raw;
-    return true;
+    const auto socket = OpenRawIcmpSocket(error);
+    if (socket) Use(*socket, false);
+    return socket.has_value();
 }
 
 // Socket set-up, failure by failure. The ping socket (SOCK_DGRAM) comes
@@ -151,8 +128,17 @@ bool LinuxIcmpProbe::OpenRawSocket(int& error) {
 // kind that opened last is tried first: where the ping socket is refused,
 // asking for it again every time only cost a refused socket call. Either
 // order ends in the same access problem when both are refused.
+//
+// A process that held CAP_NET_RAW opened its socket before it dropped the
+// capability (ping/linux/early_icmp_socket.h): that one serves every set-up
+// and is never closed, since it could not be opened again.
 bool LinuxIcmpProbe::StartNetwork() {
     if (fd_ >= 0) return true;
+    if (const auto early = EarlyIcmpSocket()) {
+        Use(*early, true);
+        accessProblem_.reset();
+        return true;
+    }
     int datagramError = 0;
     int rawError = 0;
     const bool opened = lastOpened_ == SocketKind::Raw
@@ -169,8 +155,9 @@ bool LinuxIcmpProbe::StartNetwork() {
 
 bool LinuxIcmpProbe::StopNetwork() {
     if (fd_ < 0 || keep_) return true;
-    const bool closed = close(fd_) == 0;
+    const bool closed = early_ || close(fd_) == 0;
     fd_ = -1;
+    early_ = false;
     kind_ = SocketKind::None;
     return closed;
 }

@@ -9,12 +9,13 @@
 #include "app/base/event_loop.h"
 #include "ping/icmp_packet.h"
 #include "ping/icmp_probe.h"
+#include "ping/linux/icmp_sockets.h"
 
 namespace kolt {
 
 class LinuxIcmpProbe final : public IcmpProbe {
 public:
-    enum class SocketKind { None, Datagram, Raw };
+    using SocketKind = IcmpSocketKind;
 
     // `loop` watches the socket while an echo waits; without one an echo
     // waits in the call.
@@ -37,6 +38,7 @@ public:
 private:
     bool OpenDatagramSocket(int& error);
     bool OpenRawSocket(int& error);
+    void Use(const IcmpSocket& socket, bool early);
     // The status when sending failed; nothing when the request is out.
     std::optional<std::int32_t> Send(const EchoKey& key, const std::string& payload);
     // What has arrived for `key`, if it decides the echo.
@@ -48,6 +50,7 @@ private:
     int fd_ = -1;
     SocketKind kind_ = SocketKind::None;
     SocketKind lastOpened_ = SocketKind::None;  // tried first by the next set-up
+    bool early_ = false;                        // the process's early socket: never closed
     bool keep_ = false;
     const std::uint16_t rawIdentifier_;  // ours on a raw socket
     std::uint16_t identifier_ = 0;       // the one of the open socket

@@ -141,10 +141,10 @@ TEST(LinuxProbe, WithoutAnyRightToPingStartFailsAndTheMessageNamesBothFixes) {
         if (!probe.StartNetwork()) found |= kStartRefused;
         const std::string message = probe.AccessProblem().value_or("");
         if (message.find("net.ipv4.ping_group_range") != std::string::npos) found |= kNamesTheSysctl;
-        if (message.find("setcap cap_net_raw+ep") != std::string::npos) found |= kNamesTheCapability;
+        if (message.find("setcap cap_net_raw+p") != std::string::npos) found |= kNamesTheCapability;
         std::array<char, 4096> self{};
         const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
-        if (length > 0 && message.find("cap_net_raw+ep " + std::string(self.data(), static_cast<std::size_t>(length))) !=
+        if (length > 0 && message.find("cap_net_raw+p " + std::string(self.data(), static_cast<std::size_t>(length))) !=
                               std::string::npos)
             found |= kNamesTheRunningProgram;
         if (probe.Echo(0x7F000001, "1", 500) == ipstatus::kGeneralFailure) found |= kEchoFails;

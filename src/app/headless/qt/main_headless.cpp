@@ -13,6 +13,7 @@
 #include "app/headless/headless_view.h"
 #include "app/headless/linux/signal_pipe.h"
 #include "app/headless/stream_lines.h"
+#include "app/linux/least_rights.h"
 #include "app/qt/single_instance.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
@@ -20,6 +21,10 @@
 #include "ping/system_probe.h"
 
 int main(int argc, char** argv) {
+    // A copy given CAP_NET_RAW (setcap) opens its socket and drops every
+    // capability before anything else, and takes no plugin folder from its user.
+    kolt::StartWithLeastRights(argc, argv);
+
     // Both programs take the same options; this one has no toolkit's own.
     const kolt::StartupAnswer answer = kolt::AnswerCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (answer.exitCode) {
