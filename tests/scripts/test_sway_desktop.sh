@@ -112,8 +112,7 @@ kill -0 "$first" || desktop_fail "the first copy died"
 # Exit (Alt+X) ends it.
 sway_keys -M alt x -m alt
 desktop_wait_for "! kill -0 $first 2>/dev/null" 10 || desktop_fail "Exit did not end the program"
-kill "$sway_pid"
-wait "$sway_pid" 2>/dev/null || true
+sway_stop
 rm -rf "$XDG_RUNTIME_DIR"/kolt-ruduzo*
 
 # --- swaybar as the tray -------------------------------------------------
@@ -140,4 +139,5 @@ sleep 0.5
 check_window sway-restored 00FA00
 sway_keys -M alt x -m alt
 desktop_wait_for "! kill -0 $tray 2>/dev/null" 10 || desktop_fail "Exit did not end the program"
+sway_stop
 echo "PASS: the program on Wayland (sway)"

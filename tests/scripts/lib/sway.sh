@@ -16,6 +16,8 @@
 #   sway_focused_title                the title of the focused window
 #   sway_shot FILE                    a screenshot of the whole output (grim)
 #   sway_keys WTYPE-ARGS...           keys typed into the focused window
+#   sway_spawn LOG CMD...             CMD started as the user, in the background
+#   sway_stop                         ends those, then sway
 #
 # Sets sway_user, WAYLAND_DISPLAY and SWAYSOCK; unsets DISPLAY, so a
 # program started with sway_as_user finds Wayland only.
@@ -57,6 +59,7 @@ sway_as_user() {
 # process (setpriv, then CMD itself) is ended by desktop_cleanup. Sets
 # sway_spawned to its id.
 sway_spawned=""
+sway_clients=()
 sway_spawn() {
     local log=$1 sway_command
     shift
@@ -64,6 +67,18 @@ sway_spawn() {
     "${sway_command[@]}" "$@" >"$log" 2>&1 &
     sway_spawned=$!
     desktop_pids+=("$sway_spawned")
+    sway_clients+=("$sway_spawned")
+}
+
+# Ends what was started in the session, then sway: clients that lose their
+# compositor abort.
+sway_stop() {
+    local pid
+    for pid in "${sway_clients[@]}"; do [[ $pid == "$sway_pid" ]] || kill "$pid" 2>/dev/null || true; done
+    for pid in "${sway_clients[@]}"; do [[ $pid == "$sway_pid" ]] || wait "$pid" 2>/dev/null || true; done
+    kill "$sway_pid" 2>/dev/null || true
+    wait "$sway_pid" 2>/dev/null || true
+    sway_clients=()
 }
 
 sway_msg() { sway_as_user swaymsg "$@"; }
@@ -87,6 +102,7 @@ sway_start() {
     if [[ $mode == bar ]]; then
         desktop_require dbus-daemon swaybar
         # swaybar watches and hosts StatusNotifierItems on the session bus.
+        install -m 644 -o "$sway_user" /dev/null "$desktop_work/sway-bus"
         sway_spawn "$desktop_work/sway-bus.log" sh -c 'exec dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$1"' \
             - "$desktop_work/sway-bus"
         desktop_wait_for '[[ -s $desktop_work/sway-bus ]]' 10 || desktop_fail "no session bus"
