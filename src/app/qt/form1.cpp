@@ -289,11 +289,12 @@ void Form1::ShowMain() {
 }
 
 void Form1::Unminimize() {
-    if (!isMinimized()) return;
     if (!CompositorOwnsWindows()) {
-        showNormal();
+        if (isMinimized()) showNormal();
         return;
     }
+    if (!isMinimized() && !minimizeAsked_) return;
+    minimizeAsked_ = false;
     setWindowState(windowState() & ~Qt::WindowMinimized);
     hide();
     show();
@@ -304,6 +305,7 @@ void Form1::HideToTray() {
     placement_.KeepTopForReturn();
     if (hooks_.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
+        minimizeAsked_ = false;  // shown again, it is a new window
         tray_->show();
     } else if (!CompositorOwnsWindows()) {
         // No tray to hide in: a minimized window stays in reach of the
@@ -509,6 +511,9 @@ bool Form1::event(QEvent* e) {
 
 void Form1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) != 0 &&
+        CompositorOwnsWindows())
+        minimizeAsked_ = true;
     if (e->type() != QEvent::WindowStateChange || goingToTray_) return;
     if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != 0) Form_Resize();
 }

@@ -151,6 +151,9 @@ private:
     bool goingToTray_ = false;
     bool ended_ = false;  // EndProcess was called
     bool statusAfterRestore_ = false;  // raise the status window at the next activation
+    // Wayland: a minimize was asked for (Qt's frame, the program); the
+    // compositor never tells whether it happened, nor Qt's state shows it.
+    bool minimizeAsked_ = false;
 
     PingedBox* ctlPinged_ = nullptr;
     QPushButton* btnStart_ = nullptr;
