@@ -94,7 +94,7 @@ sway_shot "$shots/sway-no-tray-run.png"
 # there, one with the launcher's token brings the first window forward.
 sway_spawn "$desktop_work/other.log" weston-simple-shm
 desktop_wait_for '[[ $(sway_focused_title) != Orvenna* && -n $(sway_focused_title) ]]' 15 ||
-    desktop_fail "the other window took no focus"
+    { cat "$desktop_work/other.log"; desktop_fail "the other window took no focus ($(sway_focused_title) has it)"; }
 other=$(sway_focused_title)
 sway_as_user env -u QT_QPA_PLATFORM -u XDG_ACTIVATION_TOKEN "$program" "${run_args[@]}" >"$desktop_work/second.log" 2>&1 ||
     desktop_fail "the second copy ended with status $?"
