@@ -51,8 +51,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Recommended, not required: xdg-open opens the help page and the About
 # box's links in the desktop's browser; Liberation Sans has Arial's metrics,
-# so the texts the windows set in Arial fit their boxes as designed.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
+# so the texts the windows set in Arial fit their boxes as designed; Qt's
+# Wayland platform gives the program a window of Wayland's own on a Wayland
+# desktop (without it Qt falls back to X11 through XWayland, where there is
+# one).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation, qt6-wayland")
 
 # /usr/share/doc/koltpinger/copyright, made from LICENSE so the licence is
 # written down once: its holder line and its text, indented as the format

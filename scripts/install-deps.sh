@@ -6,27 +6,30 @@
 set -euo pipefail
 purpose=${1:-test}
 
-# Building and running the program: compiler and build tools, Qt 6,
-# libcap (a copy given the raw-socket capability drops it), the fonts its
-# windows ask for (Liberation Sans stands in for Arial with the same
-# metrics) and xdg-open for the help page and the About box's links.
+# Building and running the program: compiler and build tools, Qt 6 and its
+# Wayland platform (a window of Wayland's own on a Wayland desktop), libcap
+# (a copy given the raw-socket capability drops it), the fonts its windows
+# ask for (Liberation Sans stands in for Arial with the same metrics) and
+# xdg-open for the help page and the About box's links.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev libcap-dev
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev libcap-dev qt6-wayland
   fonts-liberation
   xdg-utils
 )
 
 # Everything the tests need on top of that: GoogleTest, a virtual desktop
-# with a tray, network namespaces, setcap for a copy holding the raw-socket
-# capability, the package tools, and mingw-w64 with wine and NSIS for the
-# Windows program, its installer and their tests.
+# with a tray, headless Wayland compositors (sway with swaybar, weston) with
+# their screenshot and typing tools, network namespaces, setcap for a copy
+# holding the raw-socket capability, the package tools, and mingw-w64 with
+# wine and NSIS for the Windows program, its installer and their tests.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick jwm trayer openbox
   iproute2 iptables iputils-ping procps python3 bc systemd libcap2-bin
   dpkg-dev file desktop-file-utils appstream
   dbus-daemon dbus-x11 python3-dbus python3-gi gir1.2-glib-2.0 libglib2.0-bin dunst librsvg2-bin
+  sway swaybg grim wtype jq weston
   g++-mingw-w64-x86-64-posix wine64 nsis
 )
 

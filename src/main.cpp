@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
 
     kolt::KeepLargeBuffersOutOfTheHeap();
     kolt::StayOffAbsentSessionBus();
+    const kolt::LaunchTokens launch = kolt::LaunchTokens::FromEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
     QApplication::setDesktopFileName(QStringLiteral("koltpinger"));
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     kolt::SearchNoMorePlugins();
 
     kolt::SingleInstance instance;
-    if (!instance.BecomePrimary()) {
+    if (!instance.BecomePrimary(launch)) {
         // The running copy comes to the front (a headless one says so).
         std::fprintf(stderr, "%s\n", kolt::kAlreadyRunningText);
         return 0;
@@ -89,10 +90,11 @@ int main(int argc, char** argv) {
     kolt::Form1 mainWindow(program.state(), program.services(), std::move(hooks));
     form = &mainWindow;
     QObject::connect(&instance, &kolt::SingleInstance::activationRequested, &mainWindow,
-                     [&mainWindow] { mainWindow.BringToFront(); });
+                     [&mainWindow](const kolt::LaunchTokens& tokens) { mainWindow.BringToFront(tokens); });
 
     mainWindow.Form_Load();
     mainWindow.show();
+    kolt::SearchNoMorePluginsOnceShown(mainWindow);
     // --start: Start is pressed once the window has loaded and is shown, as
     // by the user, from the event loop.
     kolt::PendingPtr pressStart;

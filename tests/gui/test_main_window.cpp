@@ -22,6 +22,7 @@
 #include "app/tray_status.h"
 #include "connect/qt/make_web_opener.h"
 #include "app/qt/pinged_box.h"
+#include "app/qt/single_instance.h"
 #include "app/run_loop.h"
 #include "app/base/settings_file.h"
 #include "app/base/twips.h"
@@ -104,12 +105,12 @@ private slots:
         Window w;
         w.form->showMinimized();
         QVERIFY(w.form->isMinimized());
-        w.form->BringToFront();
+        w.form->BringToFront({});
         QVERIFY(!w.form->isMinimized());
         QVERIFY(w.form->isVisible());
 
         Window hidden;  // e.g. sent to the tray
-        hidden.form->BringToFront();
+        hidden.form->BringToFront({});
         QVERIFY(hidden.form->isVisible());
     }
 
@@ -337,7 +338,7 @@ private slots:
         QVERIFY(!w.h.state.run);
         QCOMPARE(w.h.probe.echoesUnderWay, 0);
         QVERIFY(!w.form->isVisible());
-        w.form->BringToFront();  // a second copy asking for the window
+        w.form->BringToFront({});  // a second copy asking for the window
         w.form->show();
         QVERIFY(!w.form->isVisible());
         QCOMPARE(w.h.loop.Armed(), std::size_t{0});

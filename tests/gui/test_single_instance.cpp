@@ -194,6 +194,38 @@ private slots:
         QTRY_COMPARE(activations.count(), 2);
     }
 
+    // What the later copy's launcher gave it reaches the running copy, for
+    // its window to take the focus with; anything but plain printable text
+    // stays behind.
+    void launchTokensGoToTheFirstCopy() {
+        SingleInstance first(folder_);
+        QVERIFY(first.BecomePrimary());
+        QList<kolt::LaunchTokens> received;
+        connect(&first, &SingleInstance::activationRequested, this,
+                [&received](const kolt::LaunchTokens& launch) { received.append(launch); });
+        const QByteArray longest(480, 'x');
+        const struct {
+            kolt::LaunchTokens sent, arrived;
+        } cases[] = {
+            {{}, {}},
+            {{"8f3b0c2e91aa4d10", {}}, {"8f3b0c2e91aa4d10", {}}},
+            {{{}, "launcher-1234-host-0_TIME5678"}, {{}, "launcher-1234-host-0_TIME5678"}},
+            {{"gnome-shell/app/2-0-host_TIME9", "gnome-shell/app/2-0-host_TIME9"},
+             {"gnome-shell/app/2-0-host_TIME9", "gnome-shell/app/2-0-host_TIME9"}},
+            {{"two words", "x11=inside"}, {{}, "x11=inside"}},
+            {{"line\nfeed", "tab\there"}, {}},
+            {{longest, longest + 'x'}, {longest, {}}},
+        };
+        for (const auto& c : cases) {
+            SingleInstance later(folder_);
+            QVERIFY(!later.BecomePrimary(c.sent));
+            QTRY_COMPARE(received.size(), 1);
+            QCOMPARE(received.front().xdgActivation, c.arrived.xdgActivation);
+            QCOMPARE(received.front().startupId, c.arrived.startupId);
+            received.clear();
+        }
+    }
+
     void anythingElseOnTheChannelIsIgnored() {
         SingleInstance first(folder_);
         QVERIFY(first.BecomePrimary());

@@ -72,15 +72,20 @@ seen=$(ping_lines)
 desktop_wait_for '(( $(ping_lines) > seen ))' 20 || desktop_fail "the run stood still while the status window was open"
 sleep 0.5
 import -window "$status" -frame "$shots/session-status-window.png"
-xdotool windowactivate --sync "$status"
-xdotool key --window "$status" alt+b
-desktop_wait_for "! shown $status" 10 || desktop_fail "BACK did not close the status window"
 
-# Restore, from the popup: the main window is back while the run goes on.
+# Restore, from the popup, with the status window open: the main window is
+# back while the run goes on, and the status window is in front of it.
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "the tray icon went away during the run"
 desktop_open_tray_popup || desktop_fail "the popup did not open a second time"
 xdotool key r
 desktop_wait_for "shown $win" 10 || desktop_fail "Restore did not bring the main window back"
+desktop_wait_for '[[ $(xdotool getactivewindow 2>/dev/null) == '"$status"' ]]' 10 ||
+    desktop_fail "the status window is not in front after Restore"
+sleep 0.3
+import -window root "$shots/session-restore-with-status.png"
+xdotool windowactivate --sync "$status"
+xdotool key --window "$status" alt+b
+desktop_wait_for "! shown $status" 10 || desktop_fail "BACK did not close the status window"
 seen=$(ping_lines)
 desktop_wait_for '(( $(ping_lines) > seen ))' 20 || desktop_fail "the run stopped after Restore"
 sleep 0.3

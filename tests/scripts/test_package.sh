@@ -38,11 +38,16 @@ for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6; do
     grep -qw "$lib" <<<"$depends" || fail "Depends does not name $lib"
 done
 # Installing pulls in nothing but the libraries the program links; helpers
-# it can do without (xdg-utils, fonts) are only recommended.
+# it can do without (xdg-utils, fonts, Qt's Wayland platform) are only
+# recommended.
 for name in $(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//'); do
     [[ $name == lib* ]] || fail "Depends names $name, which is not a library the program links"
 done
-echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+for name in xdg-utils fonts-liberation qt6-wayland; do
+    tr ',' '\n' <<<"$recommends" | sed 's/^ *//; s/[ (].*//' | grep -qx "$name" || fail "Recommends does not name $name"
+done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

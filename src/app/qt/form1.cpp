@@ -28,7 +28,10 @@
 #include "app/base/qt/outer_size.h"
 #include "app/base/qt/qt_colour.h"
 #include "app/qt/pinged_box.h"
+#include "app/qt/single_instance.h"
 #include "app/qt/task_list_name.h"
+#include "app/qt/window_activation.h"
+#include "app/base/qt/window_system.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
@@ -282,7 +285,19 @@ void Form1::FormActivate() {
 
 void Form1::ShowMain() {
     show();
-    if (isMinimized()) showNormal();
+    Unminimize();
+}
+
+void Form1::Unminimize() {
+    if (!CompositorOwnsWindows()) {
+        if (isMinimized()) showNormal();
+        return;
+    }
+    if (!isMinimized() && !minimizeAsked_) return;
+    minimizeAsked_ = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    hide();
+    show();
 }
 
 void Form1::HideToTray() {
@@ -290,12 +305,16 @@ void Form1::HideToTray() {
     placement_.KeepTopForReturn();
     if (hooks_.useTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
+        minimizeAsked_ = false;  // shown again, it is a new window
         tray_->show();
-    } else {
+    } else if (!CompositorOwnsWindows()) {
         // No tray to hide in: a minimized window stays in reach of the
         // desktop's task list instead of vanishing.
         showMinimized();
     }
+    // On Wayland without a tray the window stays on screen: a compositor
+    // may ignore a minimize (sway) or keep a window it minimized out of the
+    // program's reach (weston), and some have no task list to find it in.
     goingToTray_ = false;
 }
 
@@ -381,12 +400,12 @@ void Form1::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
 }
 
-void Form1::BringToFront() {
+void Form1::BringToFront(const LaunchTokens& launch) {
     if (ended_) return;
-    if (isMinimized()) showNormal();
+    Unminimize();
     show();
     raise();
-    activateWindow();
+    ActivateForLaunch(*this, launch);
 }
 
 // --- Commands -------------------------------------------------------------
@@ -440,17 +459,28 @@ void Form1::mnupoprestore_Click() {
     ShowMain();
     // A status window opened from the tray belongs to this window; window
     // managers minimize or hide such windows along with the main one when
-    // it comes back, so bring it back on top of it.
+    // it comes back, and map the main window above it: bring it back on top
+    // once the main window is in front.
     if (status_) {
-        QPointer<QDialog> status = status_;
-        const auto showStatus = [status] {
-            if (!status) return;
-            status->showNormal();
-            status->raise();
-            status->activateWindow();
-        };
-        showStatus();
+        status_->showNormal();
+        statusAfterRestore_ = true;
     }
+}
+
+void Form1::RaiseStatusOnceActive() {
+    if (!statusAfterRestore_) return;
+    statusAfterRestore_ = false;
+    if (!status_ || !isVisible()) return;
+    QDialog* status = status_;
+    if (CompositorOwnsWindows()) {
+        // Only a window shown afresh comes up above the others unasked.
+        status->hide();
+        status->show();
+        return;
+    }
+    status->showNormal();
+    status->raise();
+    status->activateWindow();
 }
 
 void Form1::mnupopend_Click() { Form_Unload(ctx_); }
@@ -471,12 +501,19 @@ bool Form1::event(QEvent* e) {
     // The window manager may deliver an activation after the window has
     // already gone to the tray (--start hides it moments after showing it);
     // acting on it would take the tray icon away from a hidden window.
-    if (e->type() == QEvent::WindowActivate && isVisible()) FormActivate();
+    if (e->type() == QEvent::WindowActivate && isVisible()) {
+        FormActivate();
+        // Later, so the window manager has finished putting this one in front.
+        if (statusAfterRestore_) QTimer::singleShot(0, this, &Form1::RaiseStatusOnceActive);
+    }
     return QMainWindow::event(e);
 }
 
 void Form1::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) != 0 &&
+        CompositorOwnsWindows())
+        minimizeAsked_ = true;
     if (e->type() != QEvent::WindowStateChange || goingToTray_) return;
     if ((windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != 0) Form_Resize();
 }
@@ -490,6 +527,7 @@ void Form1::Form_Resize() {
     // Snap back once the window system has finished its own change.
     QTimer::singleShot(0, this, [this] {
         if (ResizeGoesToTray(ctx_.state) || ctx_.state.unloading) return;
+        Unminimize();
         setWindowState(Qt::WindowNoState);
         show();
     });

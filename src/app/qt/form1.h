@@ -42,6 +42,7 @@ namespace kolt {
 class DesktopNotifier;
 class PingedBox;
 class StartAtLogin;
+struct LaunchTokens;
 
 // What the window needs from outside that tests replace.
 struct Form1Hooks {
@@ -101,7 +102,8 @@ public:
     QMenu* TrayMenu() const { return popup_; }
     QSystemTrayIcon* TrayIcon() const { return tray_; }
     bool ResumeCheckScheduled() const { return ctx_.state.resumeTimer != nullptr; }
-    void BringToFront();
+    // `launch`: what a later copy's launcher gave it, to take the focus with.
+    void BringToFront(const LaunchTokens& launch);
     // Once the process is ending the window stays hidden, whoever asks.
     void setVisible(bool visible) override;
 
@@ -136,12 +138,22 @@ private:
     // A window opened from the menu bar holds the run until it closes.
     void HoldRunWhileOpen(QDialog* dialog);
     void ShowNotice(const std::string& text, int flags);
+    // Out of the minimized state; on Wayland, where no program can restore
+    // a window it minimized, by showing it afresh.
+    void Unminimize();
+    // Once this window is back in front after Restore, the status window
+    // left open from the tray comes up above it.
+    void RaiseStatusOnceActive();
 
     Context ctx_;
     Form1Hooks hooks_;
     Rgb statusColour_{};
     bool goingToTray_ = false;
     bool ended_ = false;  // EndProcess was called
+    bool statusAfterRestore_ = false;  // raise the status window at the next activation
+    // Wayland: a minimize was asked for (Qt's frame, the program); the
+    // compositor never tells whether it happened, nor Qt's state shows it.
+    bool minimizeAsked_ = false;
 
     PingedBox* ctlPinged_ = nullptr;
     QPushButton* btnStart_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/base/qt/window_system.h"
 #include "app/base/twips.h"
 #include "app/lifecycle.h"
 
@@ -61,6 +62,8 @@ void FramePlacement::Settle() {
 
 void FramePlacement::MoveFrameTo(int left, int top) {
     // move() places the frame of a top-level window, once the frame is known.
+    // A compositor places windows itself, and where the user wants them.
+    if (CompositorOwnsWindows()) return;
     if (window_.frameGeometry().topLeft() != QPoint(left, top)) window_.move(left, top);
 }
 

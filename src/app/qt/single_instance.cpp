@@ -25,8 +25,14 @@ namespace {
 
 constexpr int kWaitMs = 2000;
 constexpr int kLockWaitMs = 5000;
-constexpr QByteArrayView kActivate = "activate\n";
-constexpr qint64 kLongestMessage = 64;
+// "activate", then " wayland=TOKEN" and " x11=ID" where the later copy has
+// them, and a line feed.
+constexpr QByteArrayView kActivate = "activate";
+constexpr QByteArrayView kWaylandKey = "wayland=";
+constexpr QByteArrayView kX11Key = "x11=";
+// Launchers' tokens run to a hundred characters or so.
+constexpr qint64 kLongestToken = 480;
+constexpr qint64 kLongestMessage = 8 + 2 * (9 + kLongestToken) + 1;
 constexpr int kPlacesToTry = 9;
 const QString kSocketName = QStringLiteral("kolt-ruduzo.socket");
 const QString kLockName = QStringLiteral("kolt-ruduzo.lock");
@@ -138,7 +144,42 @@ Reach ConnectTo(const QString& path, int ms, int& fd) {
     return Reach::NoAnswer;
 }
 
+// A token goes over the channel and into the environment and the window
+// system as it is: only printable ASCII without blanks passes.
+bool IsPlainToken(QByteArrayView token) {
+    if (token.isEmpty() || token.size() > kLongestToken) return false;
+    return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+QByteArray ActivationWord(const LaunchTokens& launch) {
+    QByteArray word(kActivate.data(), kActivate.size());
+    if (IsPlainToken(launch.xdgActivation)) word += ' ' + kWaylandKey.toByteArray() + launch.xdgActivation;
+    if (IsPlainToken(launch.startupId)) word += ' ' + kX11Key.toByteArray() + launch.startupId;
+    return word + '\n';
+}
+
+// The tokens of an activation word (without its line feed); false when it
+// is no activation word at all.
+bool ReadActivationWord(QByteArrayView word, LaunchTokens& launch) {
+    const QList<QByteArray> parts = word.toByteArray().split(' ');
+    if (parts.front() != kActivate) return false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray& part = parts[i];
+        QByteArray* slot = part.startsWith(kWaylandKey) ? &launch.xdgActivation
+                           : part.startsWith(kX11Key)   ? &launch.startupId
+                                                        : nullptr;
+        if (slot == nullptr) continue;  // a later kind of token
+        const QByteArray value = part.mid(part.indexOf('=') + 1);
+        if (IsPlainToken(value)) *slot = value;
+    }
+    return true;
+}
+
 }  // namespace
+
+LaunchTokens LaunchTokens::FromEnvironment() {
+    return {qgetenv("XDG_ACTIVATION_TOKEN"), qgetenv("DESKTOP_STARTUP_ID")};
+}
 
 // A later copy's connection: read until its word is complete, then closed.
 struct SingleInstance::Peer {
@@ -169,7 +210,7 @@ QString SingleInstance::ServerName() const {
     return folder_ + QLatin1Char('/') + kSocketName;
 }
 
-bool SingleInstance::BecomePrimary() {
+bool SingleInstance::BecomePrimary(const LaunchTokens& launch) {
     if (listenedOnce_) return true;
     folder_ = ChooseFolder(requested_);
     if (folder_.isEmpty()) {
@@ -188,7 +229,7 @@ bool SingleInstance::BecomePrimary() {
     const bool locked = lock.tryLock(kLockWaitMs);
 
     bool nobodyListens = false;
-    if (NotifyPrimary(nobodyListens)) return false;
+    if (NotifyPrimary(nobodyListens, launch)) return false;
     if (!locked || !nobodyListens) {
         qWarning("The single-instance channel at %s cannot be checked; running on our own",
                  qPrintable(ServerName()));
@@ -199,7 +240,7 @@ bool SingleInstance::BecomePrimary() {
     return true;
 }
 
-bool SingleInstance::NotifyPrimary(bool& nobodyListens) const {
+bool SingleInstance::NotifyPrimary(bool& nobodyListens, const LaunchTokens& launch) const {
     // A socket that is not this user's own, or that others could reach, was
     // not made by a copy of ours: never speak to it, take its place.
     if (Exists(ServerName()) && !IsSocketOfOurs(ServerName())) {
@@ -212,7 +253,8 @@ bool SingleInstance::NotifyPrimary(bool& nobodyListens) const {
     bool told = false;
     if (reach == Reach::Connected && WaitFor(fd, POLLOUT, kWaitMs)) {
         // The word stays readable for the running copy after we close.
-        told = send(fd, kActivate.data(), std::size_t(kActivate.size()), MSG_NOSIGNAL) == kActivate.size();
+        const QByteArray word = ActivationWord(launch);
+        told = send(fd, word.constData(), std::size_t(word.size()), MSG_NOSIGNAL) == word.size();
     }
     if (fd >= 0) close(fd);
     // Refused or missing: a socket file left by a killed copy, or none.
@@ -303,9 +345,10 @@ void SingleInstance::ReadWord(Peer* peer) {
         if (peer->received.size() > kLongestMessage) DropPeer(peer);
         return;
     }
-    const bool activate = peer->received.left(end + 1) == kActivate;
+    LaunchTokens launch;
+    const bool activate = ReadActivationWord(QByteArrayView(peer->received).first(end), launch);
     DropPeer(peer);
-    if (activate) emit activationRequested();
+    if (activate) emit activationRequested(launch);
 }
 
 void SingleInstance::DropPeer(Peer* peer) {

@@ -2,6 +2,7 @@
 // one and ends.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <deque>
@@ -10,6 +11,21 @@ class QFileSystemWatcher;
 class QSocketNotifier;
 
 namespace kolt {
+
+// What a launcher hands the program it starts so that its window may take
+// the focus from the user's click: Wayland's activation token
+// ($XDG_ACTIVATION_TOKEN) and the X11 startup id ($DESKTOP_STARTUP_ID). A
+// later copy passes them on to the running one, whose window is the one
+// the user asked for.
+struct LaunchTokens {
+    QByteArray xdgActivation;
+    QByteArray startupId;
+
+    // Read before the application object exists: Qt's X11 platform takes
+    // the startup id out of the environment as it starts.
+    static LaunchTokens FromEnvironment();
+    bool operator==(const LaunchTokens&) const = default;
+};
 
 // The channel between copies is a Unix-domain socket, spoken through the
 // system calls and the event loop's socket notifiers rather than Qt
@@ -44,7 +60,8 @@ public:
     // should end at once without showing a window. Where no private channel
     // can be had at all, the copy runs on its own (true) rather than not at
     // all.
-    bool BecomePrimary();
+    // `launch` goes to the running copy with the request.
+    bool BecomePrimary(const LaunchTokens& launch = {});
 
     // $XDG_RUNTIME_DIR/kolt-ruduzo when that folder is the user's own
     // and closed to others, else kolt-ruduzo in the user's cache folder.
@@ -61,13 +78,14 @@ public:
 signals:
     // A later copy asked for the window: restore, show, raise, activate.
     // Delivered from the event loop, so connecting before it runs loses
-    // nothing.
-    void activationRequested();
+    // nothing. `launch` holds what the later copy's launcher gave it (a
+    // token that is not plain printable text is left out).
+    void activationRequested(const kolt::LaunchTokens& launch);
 
 private:
     struct Peer;
 
-    bool NotifyPrimary(bool& nobodyListens) const;
+    bool NotifyPrimary(bool& nobodyListens, const LaunchTokens& launch) const;
     bool Listen();
     void StopListening();
     bool IsListening() const { return listenFd_ >= 0; }

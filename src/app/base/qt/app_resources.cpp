@@ -1,17 +1,49 @@
 #include "app/base/qt/app_resources.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QString>
+#include <QWidget>
+#include <QWindow>
 #include <mutex>
 
 #include "app/base/qt/png_icon_engine.h"
+#include "app/base/qt/window_system.h"
 
 // Q_INIT_RESOURCE names a function at global scope.
 static void InitKoltResources() { Q_INIT_RESOURCE(resources); }
 
 namespace kolt {
 
-void SearchNoMorePlugins() { QCoreApplication::setLibraryPaths({}); }
+namespace {
+
+// Clears the plugin folders at the window's first exposure, then goes.
+class PluginSearchEnd : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            QCoreApplication::setLibraryPaths({});
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void SearchNoMorePlugins() {
+    if (!CompositorOwnsWindows()) QCoreApplication::setLibraryPaths({});
+}
+
+void SearchNoMorePluginsOnceShown(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (!CompositorOwnsWindows() || handle == nullptr) return;
+    handle->installEventFilter(new PluginSearchEnd(handle));
+}
 
 void EnsureResourcesLoaded() {
     static std::once_flag once;

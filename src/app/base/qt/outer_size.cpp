@@ -6,9 +6,15 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/base/qt/window_system.h"
+
 namespace kolt {
 
 QSize InsideSizeFor(const QWidget& window, QSize outer, QSize content) {
+    // The compositor's frame is out of sight (or Qt's own, of another size
+    // than any window manager's): the window takes the inside it takes
+    // under the frames of X11, just enough for its controls.
+    if (CompositorOwnsWindows()) return content;
     const QSize frame = window.frameGeometry().size() - window.size();
     return {std::max(outer.width() - frame.width(), content.width()),
             std::max(outer.height() - frame.height(), content.height())};
@@ -39,6 +45,7 @@ bool OuterSizeKeeper::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeepOnScreen(QWidget* window) {
+    if (CompositorOwnsWindows()) return;  // the compositor keeps it there
     const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();

@@ -9,18 +9,11 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
+#include "app/qt/linux/xcb_atom.h"
+
 namespace kolt {
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                  const QByteArray& value) {
@@ -43,7 +36,7 @@ void SetTaskListName(QWidget& window, const QString& title) {
     // EWMH one (UTF-8) for the rest. The instance stays the file name; the
     // menu entry names the class (StartupWMClass) so desktops match the two.
     SetProperty(connection, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, title.toLatin1());
-    SetProperty(connection, id, Atom(connection, "_NET_WM_ICON_NAME"), Atom(connection, "UTF8_STRING"),
+    SetProperty(connection, id, XcbAtom(connection, "_NET_WM_ICON_NAME"), XcbAtom(connection, "UTF8_STRING"),
                 title.toUtf8());
     const QByteArray wmClass = QCoreApplication::applicationName().toLocal8Bit() + '\0' + title.toLatin1() + '\0';
     SetProperty(connection, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
