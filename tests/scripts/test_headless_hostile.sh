@@ -42,7 +42,7 @@ export KOLTPINGER_TEST_MINUTE_SECONDS=1
 
 # A full pipe nobody reads, then read again.
 python3 - "$program" "$log" "$out" "$err" "${args[@]}" <<'PY' || desktop_fail "the program did not outlive a full pipe"
-import fcntl, os, re, signal, subprocess, sys, time
+import atexit, fcntl, os, re, signal, subprocess, sys, time
 program, log, out_path, err_path, *args = sys.argv[1:]
 F_SETPIPE_SZ = 1031
 
@@ -74,6 +74,7 @@ os.set_blocking(w, True)
 with open(err_path, "wb") as err:
     p = subprocess.Popen([program] + args, stdout=w, stderr=err)
 os.close(w)
+atexit.register(lambda: p.poll() is None and p.kill())
 print(f"standard output: a pipe of {filled} bytes, full before the program started")
 
 # Pinging goes on though not one line can be written.
