@@ -91,11 +91,18 @@ std::string Without(std::string text, char c) {
     return text;
 }
 
-TEST(LineWriterLinux, AFullPipeNeverHoldsTheWriterAndIsToldOnceItReadsAgain) {
-    std::signal(SIGPIPE, SIG_IGN);
+// A pipe of one page (filled when a test wants a reader that stopped) and
+// a loop whose watch the test fires. A reader gone makes a write fail
+// instead of ending the test (SIGPIPE ignored, as the program does).
+class LineWriterLinux : public testing::Test {
+protected:
+    LineWriterLinux() { std::signal(SIGPIPE, SIG_IGN); }
     FakeClock clock;
-    WatchLoop loop(clock);
+    WatchLoop loop{clock};
     Pipe pipe;
+};
+
+TEST_F(LineWriterLinux, AFullPipeNeverHoldsTheWriterAndIsToldOnceItReadsAgain) {
     pipe.Fill();
     LineWriter writer(loop, pipe.writer(), 4, 4096);
     for (int i = 0; i < 10; ++i) writer.Write("line " + std::to_string(i));
@@ -116,10 +123,7 @@ TEST(LineWriterLinux, AFullPipeNeverHoldsTheWriterAndIsToldOnceItReadsAgain) {
     EXPECT_FALSE(loop.Watching());
 }
 
-TEST(LineWriterLinux, AReaderThatKeepsUpGetsEveryLineAtOnce) {
-    FakeClock clock;
-    WatchLoop loop(clock);
-    Pipe pipe;
+TEST_F(LineWriterLinux, AReaderThatKeepsUpGetsEveryLineAtOnce) {
     LineWriter writer(loop, pipe.writer());
     std::string all;
     for (int i = 0; i < 2000; ++i) {
@@ -134,11 +138,7 @@ TEST(LineWriterLinux, AReaderThatKeepsUpGetsEveryLineAtOnce) {
     EXPECT_EQ(all, want);
 }
 
-TEST(LineWriterLinux, AReaderGoneForGoodEndsNothing) {
-    std::signal(SIGPIPE, SIG_IGN);
-    FakeClock clock;
-    WatchLoop loop(clock);
-    Pipe pipe;
+TEST_F(LineWriterLinux, AReaderGoneForGoodEndsNothing) {
     pipe.Fill();
     LineWriter writer(loop, pipe.writer(), 4, 4096);
     writer.Write("waits");
@@ -152,10 +152,7 @@ TEST(LineWriterLinux, AReaderGoneForGoodEndsNothing) {
     writer.Finish(1000);
 }
 
-TEST(LineWriterLinux, AtTheEndAFullPipeIsLeftAsItIs) {
-    FakeClock clock;
-    WatchLoop loop(clock);
-    Pipe pipe;
+TEST_F(LineWriterLinux, AtTheEndAFullPipeIsLeftAsItIs) {
     pipe.Fill();
     LineWriter writer(loop, pipe.writer());
     writer.Write("the last line");
