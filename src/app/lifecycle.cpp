@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/settings_file.h"
+#include "app/base/text.h"
 #include "app/notices.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
@@ -44,8 +45,11 @@ void LoadName(Context& ctx) {
                                    ? IniValueIn(content.bytes, kSettingsSection, kNameKey)
                                    : std::string();
     if (!stored.empty()) {
-        s.humanName = stored;
-        ctx.view.SetNameText(stored);
+        // The name reaches every output, a terminal among them: it keeps
+        // nothing that could command one. The file keeps what it holds.
+        const std::string shown = WithoutControlChars(stored);
+        if (!shown.empty()) s.humanName = shown;
+        ctx.view.SetNameText(s.humanName);
         return;
     }
     std::string whyNot;

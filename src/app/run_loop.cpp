@@ -5,6 +5,7 @@
 
 #include "app/base/failure_text.h"
 #include "app/base/settings_file.h"
+#include "app/base/text.h"
 #include "app/notices.h"
 #include "app/resume.h"
 #include "app/tray_status.h"
@@ -19,8 +20,11 @@ namespace {
 
 void SettleName(Context& ctx) {
     if (ctx.view.NameText() == ctx.state.humanName) return;
-    if (ctx.view.NameText().empty()) ctx.view.SetNameText(kDefaultName);
-    ctx.state.humanName = ctx.view.NameText();
+    // Pasted or typed, a name keeps nothing that could command a terminal.
+    std::string name = WithoutControlChars(ctx.view.NameText());
+    if (name.empty()) name = kDefaultName;
+    if (name != ctx.view.NameText()) ctx.view.SetNameText(name);
+    ctx.state.humanName = name;
     const std::string& path = ctx.svc.settingsPath;
     if (path.empty()) return;  // kept in memory only, as the load step said
     std::string whyNot;

@@ -271,6 +271,23 @@ private slots:
         QTRY_COMPARE(activations.count(), 1);
     }
 
+    // A folder deeper than a socket address holds (108 bytes, a deep home
+    // or runtime folder): the copies still meet there, and the later one
+    // stands aside instead of running beside the first.
+    void aFolderTooDeepForAnAddressStillHandsOver() {
+        const QString deep = dir_.path() + QLatin1Char('/') + QString(120, QLatin1Char('d')) + QStringLiteral("/channel");
+        SingleInstance first(deep);
+        QVERIFY(QFile::encodeName(first.ServerName()).size() > qsizetype(sizeof(sockaddr_un{}.sun_path)));
+        QVERIFY(first.BecomePrimary());
+        QCOMPARE(first.folder(), deep);
+        QVERIFY(QFileInfo(first.ServerName()).exists());
+        QCOMPARE(ModeOf(first.ServerName()) & 077, 0);
+        QSignalSpy activations(&first, &SingleInstance::activationRequested);
+        SingleInstance second(deep);
+        QVERIFY(!second.BecomePrimary());
+        QTRY_COMPARE(activations.count(), 1);
+    }
+
     // More idle connections than the usual 1024 descriptors: the running
     // copy keeps listening, and a later copy still hands over.
     void aCrowdOfIdleConnectionsDoesNotStopAHandOver() {

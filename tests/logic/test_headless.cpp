@@ -299,6 +299,50 @@ TEST(HeadlessProgram, AReloadReadsTheStoredName) {
     EXPECT_TRUE(HasLineStartingWith(Lines(h.out), "Settings read again from "));
 }
 
+// Bytes a terminal would obey: C0 controls, DEL, C1 (as UTF-8 or alone).
+bool HasControl(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') continue;  // the lines' own ends
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F && (i == 0 || static_cast<unsigned char>(text[i - 1]) != 0xC2)))
+            return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+// A settings file with terminal commands in its name: the name is taken
+// without them, and no line on either stream carries one, whatever the
+// line holds (a path of a Linux folder may hold them too).
+TEST(HeadlessProgram, NothingFromOutsideReachesATerminalAsACommand) {
+    HeadlessHarness h;
+    std::ofstream(h.svc.settingsPath) << "[Ruduzo]\r\nHumanName=\x1B]2;owned\x07\x1B[2JAnn\xC2\x9B" "1m\r\n";
+    h.program->Start();
+    h.loop.RunUntil([&h] { return h.state.pingsSinceStart >= 2; });
+    EXPECT_EQ(h.state.humanName, "]2;owned[2JAnn1m");
+    EXPECT_EQ(h.headlessView.NameText(), h.state.humanName);
+    h.program->ReloadSettings();
+    EXPECT_EQ(h.state.humanName, "]2;owned[2JAnn1m");
+    h.program->PrintTally();
+    h.headlessView.WriteLine("Settings read again from /home/\x1B[2J/koltpinger.ini.");
+    h.headlessView.ShowFileNotice("Cannot read /home/\x1B]2;x\x07/koltpinger.ini");
+    EXPECT_TRUE(HasLineStartingWith(Lines(h.out), "Settings read again from /home/[2J/koltpinger.ini."));
+    EXPECT_FALSE(HasControl(h.out.str())) << h.out.str();
+    EXPECT_FALSE(HasControl(h.err.str())) << h.err.str();
+    // The file keeps what it holds.
+    EXPECT_NE(h.Settings().find("\x1B]2;owned"), std::string::npos);
+}
+
+TEST(HeadlessProgram, ANameGivenWithTerminalCommandsIsTakenWithoutThem) {
+    CommandLine commandLine;
+    commandLine.name = "\x1B[31mAnn\x1B[0m";
+    HeadlessHarness h(commandLine);
+    h.program->Start();
+    EXPECT_EQ(h.state.humanName, "[31mAnn[0m");
+}
+
 TEST(HeadlessProgram, PrintsTheTallyOnStandardOutput) {
     HeadlessHarness h;
     h.program->Start();

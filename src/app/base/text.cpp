@@ -15,16 +15,6 @@ std::string UpperAscii(std::string s) {
     return s;
 }
 
-std::string WithoutControlChars(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F) out.push_back(c);
-    }
-    return out;
-}
-
 std::string CutToChars(const std::string& text, std::size_t maxChars) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -57,37 +47,67 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+// The length of the well-formed UTF-8 character at `i` (no overlong form,
+// no surrogate, nothing beyond U+10FFFF), its code point in `cp`; 0 when no
+// such character starts there.
+std::size_t Utf8CharAt(const std::string& bytes, std::size_t i, std::uint32_t* cp = nullptr) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    std::size_t more = 0;
+    std::uint32_t value = 0;
+    std::uint32_t least = 0;
+    if (c < 0x80) {
+        if (cp != nullptr) *cp = c;
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        more = 1, value = c & 0x1F, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        more = 2, value = c & 0x0F, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        more = 3, value = c & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - i <= more) return 0;
+    for (std::size_t k = 1; k <= more; ++k) {
+        const unsigned char n = static_cast<unsigned char>(bytes[i + k]);
+        if ((n & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (n & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    if (cp != nullptr) *cp = value;
+    return more + 1;
+}
+
+// C0 (line ends and tabs among them), DEL and C1: the code points a
+// terminal may take as the start of a command rather than as text.
+bool IsControl(std::uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
 }  // namespace
 
 bool IsUtf8(const std::string& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        std::size_t more = 0;
-        std::uint32_t cp = 0;
-        std::uint32_t least = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            more = 1, cp = c & 0x1F, least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2, cp = c & 0x0F, least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3, cp = c & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i <= more) return false;
-        for (std::size_t k = 1; k <= more; ++k) {
-            const unsigned char n = static_cast<unsigned char>(bytes[i + k]);
-            if ((n & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += more + 1;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8CharAt(bytes, i);
+        if (length == 0) return false;
+        i += length;
     }
     return true;
+}
+
+std::string WithoutControlChars(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t length = Utf8CharAt(text, i, &cp);
+        // A byte that starts no character stands for itself, as a terminal
+        // working in a single-byte code page reads it: 0x80 to 0x9F are
+        // its controls there.
+        if (length == 0) cp = static_cast<unsigned char>(text[i]);
+        const std::size_t taken = length == 0 ? 1 : length;
+        if (!IsControl(cp)) out.append(text, i, taken);
+        i += taken;
+    }
+    return out;
 }
 
 std::string Utf8FromStoredText(const std::string& bytes) {

@@ -17,8 +17,10 @@ std::string TwoDigits(int n);
 // Upper case for the program's own ASCII texts, whatever the user's locale.
 std::string UpperAscii(std::string s);
 
-// Drops CR, LF and every other control character (below 0x20, and DEL), so
-// a text can never start a new line in a file.
+// Drops CR, LF and every other control character (C0 below 0x20, DEL, and
+// C1 from U+0080 to U+009F, also as single bytes outside UTF-8), so a text
+// can never start a new line in a file nor a command on a terminal: the one
+// rule for text from outside (a stored name) on its way to any output.
 std::string WithoutControlChars(const std::string& text);
 
 // The first `maxChars` characters of UTF-8 text; a character is never split.

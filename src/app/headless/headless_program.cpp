@@ -4,6 +4,7 @@
 
 #include "app/headless/headless_text.h"
 #include "app/base/settings_file.h"
+#include "app/base/text.h"
 #include "app/lifecycle.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
@@ -19,8 +20,8 @@ void HeadlessProgram::Start() {
     if (name_) {
         // For this run only: the name the run settles on is already the
         // state's, so nothing is written.
-        ctx_.state.humanName = *name_;
-        view_.SetNameText(*name_);
+        ctx_.state.humanName = WithoutControlChars(*name_);
+        view_.SetNameText(ctx_.state.humanName);
     }
     // Nobody is there to press Start again: a lost line is always checked
     // again later. The stored option stays as the user set it.
@@ -63,9 +64,10 @@ void HeadlessProgram::ReloadSettings() {
     if (path.empty()) return;
     if (!name_) {
         const platform::FileContent content = ctx_.svc.readSettings(path);
-        const std::string stored = content.state == platform::FileContent::State::Read
-                                       ? IniValueIn(content.bytes, kSettingsSection, kNameKey)
-                                       : std::string();
+        const std::string stored =
+            WithoutControlChars(content.state == platform::FileContent::State::Read
+                                    ? IniValueIn(content.bytes, kSettingsSection, kNameKey)
+                                    : std::string());
         if (!stored.empty()) {
             ctx_.state.humanName = stored;
             view_.SetNameText(stored);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/base/text.h"
 #include "app/headless/headless_text.h"
 #include "app/message_lines.h"
 
@@ -83,7 +84,7 @@ void HeadlessView::WriteLine(const std::string& line) {
 void HeadlessView::WriteError(const std::string& line) {
     // What the box holds came first.
     Flush();
-    err_(line);
+    err_(WithoutControlChars(line));
 }
 
 void HeadlessView::Changed() {
@@ -113,9 +114,12 @@ void HeadlessView::Flush() {
 }
 
 void HeadlessView::Put(const std::string& line) {
+    // A terminal obeys what it is sent: whatever a line carries from outside
+    // (a stored name, a path) goes out as the event log keeps it.
+    const std::string shown = WithoutControlChars(line);
     // The box's blank spacer lines say nothing in a journal.
-    if (line.find_first_not_of(" \t") == std::string::npos) return;
-    out_(line);
+    if (shown.find_first_not_of(' ') == std::string::npos) return;
+    out_(shown);
 }
 
 }  // namespace kolt

@@ -15,15 +15,17 @@
 namespace kolt {
 
 // Where the view's lines go, one whole line (without its end) a call; each
-// must reach a pipe or a journal at once. (No C++ stream here: on Windows
+// goes on to a pipe or a journal at once, never holding the caller. (No C++ stream here: on Windows
 // the streams would bring their locale machinery into every start of the
 // program with windows, which shares this code.)
 using LineOut = std::function<void(const std::string& line)>;
 
 class HeadlessView final : public MainView {
 public:
-    // `out` is standard output, `err` standard error (stream_lines.h puts
-    // them on C++ streams). `endProcess` stops the event loop.
+    // `out` is standard output, `err` standard error: each must hand a line
+    // on without waiting for the reader (linux/line_writer.h; a test's
+    // string stream through stream_lines.h). Every line goes out without
+    // control characters. `endProcess` stops the event loop.
     HeadlessView(EventLoop& loop, LineOut out, LineOut err, bool logging, std::function<void()> endProcess);
     ~HeadlessView() override;
 

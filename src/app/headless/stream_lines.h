@@ -1,5 +1,6 @@
-// The headless view's lines on C++ streams (standard output and error, a
-// test's string stream): each line ended and flushed at once.
+// The headless view's lines on a C++ stream (a test's string stream): each
+// line ended and flushed at once. The program's own standard output and
+// error never wait for their reader (linux/line_writer.h).
 #pragma once
 
 #include <ostream>

@@ -36,6 +36,8 @@ constexpr qint64 kLongestMessage = 8 + 2 * (9 + kLongestToken) + 1;
 constexpr int kPlacesToTry = 9;
 const QString kSocketName = QStringLiteral("kolt-ruduzo.socket");
 const QString kLockName = QStringLiteral("kolt-ruduzo.lock");
+// Said whenever this copy cannot make sure it is the only one.
+constexpr const char* kTwoMayRun = "another copy may be running beside this one, so two may ping at once";
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
@@ -100,15 +102,50 @@ bool Exists(const QString& path) {
     return lstat(Native(path).constData(), &st) == 0;
 }
 
-// The socket address for a path; false when the path is too long for one.
-bool AddressOf(const QString& path, sockaddr_un& address) {
-    const QByteArray name = Native(path);
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (name.size() >= qsizetype(sizeof address.sun_path)) return false;
-    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-    return true;
-}
+// The socket's address. An address holds a path of at most 107 bytes; a
+// longer one (a deep home or runtime folder) is reached through the folder
+// itself, as /proc/self/fd/N/kolt-ruduzo.socket of a descriptor of the
+// folder held while the address is in use. The socket stays where it
+// always is, in the private folder, whose owner and mode are checked on
+// that very descriptor.
+class SocketAddress {
+public:
+    explicit SocketAddress(const QString& folder) {
+        address_.sun_family = AF_UNIX;
+        if (Fill(Native(folder + QLatin1Char('/') + kSocketName))) return;
+        folderFd_ = open(Native(folder).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (folderFd_ < 0 || fstat(folderFd_, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 077) != 0)
+            return;
+        const QByteArray viaFolder = "/proc/self/fd/" + QByteArray::number(folderFd_);
+        // Without /proc there is no short way to the folder.
+        if (stat(viaFolder.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            Fill(viaFolder + '/' + Native(kSocketName));
+    }
+    ~SocketAddress() {
+        if (folderFd_ >= 0) close(folderFd_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    // False when the socket cannot be reached at all.
+    bool ok() const { return ok_; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t size() const { return sizeof address_; }
+    const char* path() const { return address_.sun_path; }
+
+private:
+    bool Fill(const QByteArray& name) {
+        if (name.size() >= qsizetype(sizeof address_.sun_path)) return false;
+        std::memcpy(address_.sun_path, name.constData(), std::size_t(name.size()));
+        ok_ = true;
+        return true;
+    }
+
+    sockaddr_un address_{};
+    int folderFd_ = -1;
+    bool ok_ = false;
+};
 
 // Waits up to `ms` for `events` on the descriptor.
 bool WaitFor(int fd, short events, int ms) {
@@ -122,17 +159,17 @@ bool WaitFor(int fd, short events, int ms) {
 
 enum class Reach { Connected, NobodyThere, NoAnswer };
 
-// Connects to the socket at `path` within `ms`: NobodyThere when the file
+// Connects to the socket in `folder` within `ms`: NobodyThere when the file
 // is missing or nobody listens on it (a killed copy's), NoAnswer when the
 // listener does not take the connection in time. The descriptor is
 // non-blocking; the caller closes it.
-Reach ConnectTo(const QString& path, int ms, int& fd) {
-    sockaddr_un address{};
+Reach ConnectTo(const QString& folder, int ms, int& fd) {
     fd = -1;
-    if (!AddressOf(path, address)) return Reach::NoAnswer;
+    const SocketAddress address(folder);
+    if (!address.ok()) return Reach::NoAnswer;
     fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return Reach::NoAnswer;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return Reach::Connected;
+    if (connect(fd, address.get(), address.size()) == 0) return Reach::Connected;
     if (errno == ENOENT || errno == ECONNREFUSED) return Reach::NobodyThere;
     // A full backlog: the listener is there but busy.
     if ((errno == EAGAIN || errno == EINPROGRESS) && WaitFor(fd, POLLOUT, ms)) {
@@ -215,8 +252,8 @@ bool SingleInstance::BecomePrimary(const LaunchTokens& launch) {
     folder_ = ChooseFolder(requested_);
     if (folder_.isEmpty()) {
         folder_ = requested_;
-        qWarning("No private folder for the single-instance channel at %s; running on our own",
-                 qPrintable(requested_));
+        qWarning("No private folder for the single-instance channel at %s: %s", qPrintable(requested_),
+                 kTwoMayRun);
         return true;
     }
 
@@ -231,11 +268,10 @@ bool SingleInstance::BecomePrimary(const LaunchTokens& launch) {
     bool nobodyListens = false;
     if (NotifyPrimary(nobodyListens, launch)) return false;
     if (!locked || !nobodyListens) {
-        qWarning("The single-instance channel at %s cannot be checked; running on our own",
-                 qPrintable(ServerName()));
+        qWarning("The single-instance channel at %s cannot be checked: %s", qPrintable(ServerName()), kTwoMayRun);
         return true;
     }
-    if (!Listen()) qWarning("Cannot listen at %s; running on our own", qPrintable(ServerName()));
+    if (!Listen()) qWarning("Cannot listen at %s: %s", qPrintable(ServerName()), kTwoMayRun);
     WatchFolder();
     return true;
 }
@@ -249,7 +285,7 @@ bool SingleInstance::NotifyPrimary(bool& nobodyListens, const LaunchTokens& laun
         return false;
     }
     int fd = -1;
-    const Reach reach = ConnectTo(ServerName(), kWaitMs, fd);
+    const Reach reach = ConnectTo(folder_, kWaitMs, fd);
     bool told = false;
     if (reach == Reach::Connected && WaitFor(fd, POLLOUT, kWaitMs)) {
         // The word stays readable for the running copy after we close.
@@ -267,13 +303,13 @@ bool SingleInstance::Listen() {
     // name is stale (or was never ours).
     StopListening();
     unlink(Native(ServerName()).constData());
-    sockaddr_un address{};
-    if (!AddressOf(ServerName(), address)) return false;
+    const SocketAddress address(folder_);
+    if (!address.ok()) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     // The folder is closed to others already; the socket is closed too.
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        chmod(address.sun_path, 0700) != 0 || listen(fd, SOMAXCONN) != 0 ||
+    if (bind(fd, address.get(), address.size()) != 0 || chmod(address.path(), 0700) != 0 ||
+        listen(fd, SOMAXCONN) != 0 ||
         !IsSocketOfOurs(ServerName(), &socketInode_)) {
         close(fd);
         return false;
@@ -402,7 +438,7 @@ void SingleInstance::KeepListening() {
     }
     if (IsSocketOfOurs(ServerName())) {
         int fd = -1;
-        const Reach reach = ConnectTo(ServerName(), kWaitMs, fd);
+        const Reach reach = ConnectTo(folder_, kWaitMs, fd);
         if (fd >= 0) close(fd);
         if (reach == Reach::Connected) return;  // another copy listens there now; it serves later copies
     }

@@ -32,7 +32,11 @@ struct LaunchTokens {
 // Network, which the program would otherwise load at start for this alone.
 // Only this user can reach it: it lives in a folder of the user's own
 // with no access for anyone else, and its name is never built from $USER,
-// which may be unset.
+// which may be unset. A folder path too long for a socket address (108
+// bytes) is reached through a descriptor of the folder (/proc/self/fd),
+// never through a shorter place elsewhere or an abstract name, which every
+// user of the network namespace could take first. Where the channel cannot
+// be had, the copy says plainly that two copies may run.
 //
 // Nothing found in the folder is trusted unless it is this user's and
 // closed to others: a folder of another user is passed over for the next

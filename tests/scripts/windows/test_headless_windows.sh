@@ -17,9 +17,9 @@ if [[ ${KOLT_NET_ISOLATED:-} != 1 ]]; then
 fi
 ip link set lo up
 work=$(mktemp -d)
-web_pid=""
+wine_web_pid=""
 cleanup() {
-    [[ -n $web_pid ]] && kill "$web_pid" 2>/dev/null
+    [[ -n $wine_web_pid ]] && kill "$wine_web_pid" 2>/dev/null
     wine_stop
     rm -rf "$work"
 }
@@ -38,18 +38,7 @@ wait_for() {  # CONDITION SECONDS
 unset DISPLAY WAYLAND_DISPLAY
 wine_prefix "$work"
 
-python3 - "$work/web.port" >"$work/web.log" 2>&1 <<'PY' &
-import http.server, socketserver, sys
-class H(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200); self.send_header("Content-Length", "2"); self.end_headers(); self.wfile.write(b"ok")
-    def log_message(self, *a): pass
-with socketserver.TCPServer(("127.0.0.1", 0), H) as s:
-    open(sys.argv[1], "w").write(str(s.server_address[1]))
-    s.serve_forever()
-PY
-web_pid=$!
-wait_for '[[ -s $work/web.port ]]' 10 || fail "the web server did not start"
+wine_start_web "$work" || fail "the web server did not start"
 port=$(cat "$work/web.port")
 
 # From a console, as a user starts it: cmd in a terminal of its own

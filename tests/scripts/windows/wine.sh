@@ -51,3 +51,26 @@ wine_stop() {
     "$WINE_SERVER" -k 2>/dev/null || true
     "$WINE_SERVER" -w 2>/dev/null || true
 }
+
+# wine_start_web DIR: a loopback web server that answers every request with
+# 200, on a port of its choosing written to DIR/web.port; sets
+# wine_web_pid. Fails when it has not started within 10 s.
+wine_start_web() {
+    python3 - "$1/web.port" >"$1/web.log" 2>&1 <<'PY' &
+import http.server, socketserver, sys
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200); self.send_header("Content-Length", "2"); self.end_headers(); self.wfile.write(b"ok")
+    def log_message(self, *a): pass
+with socketserver.TCPServer(("127.0.0.1", 0), H) as s:
+    open(sys.argv[1], "w").write(str(s.server_address[1]))
+    s.serve_forever()
+PY
+    wine_web_pid=$!
+    local _
+    for _ in $(seq 100); do
+        [[ -s $1/web.port ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/headless/linux/signal_pipe.h"
+
 namespace kolt {
 
 bool AsksForHeadless(int argc, char** argv) {
@@ -17,6 +19,7 @@ bool AsksForHeadless(int argc, char** argv) {
 }
 
 int HandOverToHeadless(char** argv) {
+    BlockSignals(kHeadlessSignals);
     // Beside the program that runs, wherever it was started from.
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);

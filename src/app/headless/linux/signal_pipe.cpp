@@ -1,60 +1,84 @@
 #include "app/headless/linux/signal_pipe.h"
 
-#include <cerrno>
-#include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <vector>
 
 namespace kolt {
 
 namespace {
 
-// The handler's only way out: it may touch nothing but this.
-volatile std::sig_atomic_t gWriteEnd = -1;
+constexpr int kSignalSlots = 65;  // numbers 1 to 64
+
+// The handler's only way out: it may touch nothing but these. A signal is
+// marked, then the loop is woken; a storm that fills the socket pair loses
+// wake-ups, never a mark, so a SIGTERM after a thousand SIGUSR1 still ends
+// the program.
+std::atomic<int> gMarked[kSignalSlots];
+std::atomic<int> gWriteEnd{-1};
+int gReadEnd = -1;
+std::vector<int> gCaught;  // as given to CatchSignals, the order they are answered in
 
 extern "C" void OnSignal(int signal) {
     const int saved = errno;
-    const unsigned char number = static_cast<unsigned char>(signal);
-    // A full pipe drops the signal: many of one kind mean what one means.
-    if (gWriteEnd >= 0) (void)!::write(gWriteEnd, &number, 1);
+    if (signal > 0 && signal < kSignalSlots) gMarked[signal].store(1);
+    const unsigned char wake = 0;
+    const int end = gWriteEnd.load();
+    if (end >= 0) (void)!::write(end, &wake, 1);
     errno = saved;
+}
+
+sigset_t SetOf(std::initializer_list<int> which) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : which) sigaddset(&set, signal);
+    return set;
 }
 
 }  // namespace
 
-SignalPipe::SignalPipe(EventLoop& loop, std::initializer_list<int> caught, Handler handler)
-    : signals_(caught), handler_(std::move(handler)) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) return;
-    readEnd_ = ends[0];
-    writeEnd_ = ends[1];
-    gWriteEnd = writeEnd_;
-    watch_ = loop.Watch(readEnd_, [this] { Drain(); });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : signals_) ::sigaction(signal, &action, nullptr);
+void BlockSignals(std::initializer_list<int> which) {
+    const sigset_t set = SetOf(which);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-SignalPipe::~SignalPipe() {
-    for (const int signal : signals_) std::signal(signal, SIG_DFL);
-    gWriteEnd = -1;
-    watch_.reset();
-    if (readEnd_ >= 0) ::close(readEnd_);
-    if (writeEnd_ >= 0) ::close(writeEnd_);
+bool CatchSignals(std::initializer_list<int> which) {
+    int ends[2];
+    const bool ok = gReadEnd < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) == 0;
+    if (ok) {
+        gReadEnd = ends[0];
+        gWriteEnd.store(ends[1]);
+        gCaught.assign(which.begin(), which.end());
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : which) ::sigaction(signal, &action, nullptr);
+    }
+    const sigset_t set = SetOf(which);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    return ok;
 }
+
+SignalPipe::SignalPipe(EventLoop& loop, Handler handler) : handler_(std::move(handler)) {
+    if (gReadEnd >= 0) watch_ = loop.Watch(gReadEnd, [this] { Drain(); });
+}
+
+// The handlers stay: a signal that comes while the program ends is kept,
+// unanswered, instead of ending it half-way by the default action.
+SignalPipe::~SignalPipe() = default;
 
 void SignalPipe::Drain() {
-    std::vector<int> caught;
     unsigned char buffer[64];
-    for (;;) {
-        const ssize_t n = ::read(readEnd_, buffer, sizeof buffer);
-        if (n <= 0) break;
-        caught.insert(caught.end(), buffer, buffer + n);
-    }
+    while (::read(gReadEnd, buffer, sizeof buffer) > 0) {}
+    std::vector<int> caught;
+    for (const int signal : gCaught)
+        if (signal > 0 && signal < kSignalSlots && gMarked[signal].exchange(0) != 0) caught.push_back(signal);
     // The handler may end the program: nothing of this object is touched
     // after it is called for the last time.
     Handler handler = handler_;

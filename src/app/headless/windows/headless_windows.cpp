@@ -22,6 +22,10 @@ std::atomic<Win32EventLoop*> gLoop{nullptr};
 HeadlessProgram* gProgram = nullptr;  // the loop's thread only
 HANDLE gEnded = nullptr;              // signalled once the program has ended as Exit does
 
+// What is still waiting for standard output or error at the end gets this
+// long to go; a reader that does not take it by then loses it.
+constexpr DWORD kLastWordsMs = 200;
+
 BOOL WINAPI OnConsoleEvent(DWORD type) {
     switch (type) {
         case CTRL_C_EVENT:
@@ -55,6 +59,7 @@ int RunHeadless(const StartupAnswer& answer) {
     SingleInstance instanceGuard;
     if (!instanceGuard.BecomePrimary()) {
         err.WriteLine(kAlreadyRunningText);
+        err.Finish(kLastWordsMs);
         return kHeadlessExitFailed;
     }
 
@@ -78,6 +83,8 @@ int RunHeadless(const StartupAnswer& answer) {
     loop.Run();
     EndRun(headless->context());
     view.Flush();
+    out.Finish(kLastWordsMs);
+    err.Finish(kLastWordsMs);
 
     gLoop.store(nullptr);
     gProgram = nullptr;
