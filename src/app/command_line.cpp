@@ -188,6 +188,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
     // The window has its own box and its own log switch for these.
     if (!result.headless && (result.log || result.name))
         return std::string(result.log ? kLogOption : kNameOption) + " is only for " + kHeadlessOption;
+    result.options.logKeepsEarlier = result.log;
     return result;
 }
 
@@ -216,7 +217,7 @@ constexpr OptionHelp kOptionHelp[] = {
      "run without a window, a tray or a display: press Start at once, write the message box's lines to "
      "standard output and notices to standard error, and check again by itself after a lost connection; "
      "SIGTERM or SIGINT ends it, SIGHUP reads the settings file again, SIGUSR1 prints the tally"},
-    {"--log", "with --headless: log events, as \"Log Events?\" does"},
+    {"--log", "with --headless: log events, as \"Log Events?\" does, but after what earlier runs logged"},
     {"--name NAME", "with --headless: use NAME for this run (not saved)"},
     {"-h, --help", "show this text and exit"},
     {"--version", "show the program's name and version and exit"},

@@ -10,6 +10,11 @@ void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text) {
 }
 
 void ShowNotices(Context& ctx) {
+    for (const LogTrouble& trouble : ctx.svc.log.TakeTroubles()) {
+        const NoticeKind kind = trouble.kind == LogTroubleKind::NotWritten ? NoticeKind::LogNotWritten
+                                                                            : NoticeKind::LogNotMovedAside;
+        QueueNotice(ctx, kind, LogTroubleText(ctx.svc.logPath, trouble));
+    }
     auto& pending = ctx.state.pendingNotices;
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) ctx.view.ShowFileNotice(*it);
     pending.clear();
@@ -34,6 +39,15 @@ std::string NoHomeFolderText() {
 std::string LogNotOpenedText(const std::string& path, const std::string& reason) {
     return "The event log could not be opened:\r\n" + (path.empty() ? std::string() : path + "\r\n") + "(" +
            reason + ")\r\nNo events are logged.";
+}
+
+std::string LogTroubleText(const std::string& path, const LogTrouble& trouble) {
+    if (trouble.kind == LogTroubleKind::NotMovedAside) {
+        return "The event log could not be moved aside at its bound:\r\n" + path + "\r\n(" + trouble.reason +
+               ")\r\nIt was started again in its place.";
+    }
+    return "The event log could not be written:\r\n" + path + "\r\n(" + trouble.reason +
+           ")\r\nEvents are missing from it until it can be.";
 }
 
 }  // namespace kolt

@@ -10,12 +10,22 @@
 
 namespace kolt {
 
-enum class NoticeKind { SettingsUnreadable, SettingsNotSaved, NoHomeFolder, LogNotOpened, NoRightToPing };
+enum class NoticeKind {
+    SettingsUnreadable,
+    SettingsNotSaved,
+    NoHomeFolder,
+    LogNotOpened,
+    NoRightToPing,
+    LogNotWritten,
+    LogNotMovedAside,
+};
 
 // Keeps the notice for ShowNotices, unless one of its kind was given before.
 void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text);
 
-// Puts the kept notices on top of the message box, oldest first.
+// Puts the kept notices on top of the message box, oldest first, with the
+// troubles the event log has met since (a line not written, a file not
+// moved aside at its bound).
 void ShowNotices(Context& ctx);
 
 // The texts, in lines separated by CR LF; each names the path.
@@ -23,5 +33,6 @@ std::string SettingsUnreadableText(const std::string& path, const std::string& r
 std::string SettingsNotSavedText(const std::string& path, const std::string& reason);
 std::string NoHomeFolderText();
 std::string LogNotOpenedText(const std::string& path, const std::string& reason);
+std::string LogTroubleText(const std::string& path, const LogTrouble& trouble);
 
 }  // namespace kolt

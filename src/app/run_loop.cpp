@@ -158,8 +158,15 @@ void SwitchLoggingOn(Context& ctx) {
     if (!ctx.view.LoggingChecked() || ctx.state.loggingOn) return;
     ctx.state.loggingOn = true;
     ctx.view.LockLoggingChecked();
+    LogStart how;
+    how.keepEarlier = ctx.svc.options.logKeepsEarlier;
+    if (!ctx.svc.settingsPath.empty()) {
+        const platform::FileContent settings = ctx.svc.readSettings(ctx.svc.settingsPath);
+        if (settings.state == platform::FileContent::State::Read)
+            how.limitBytes = LogLimitBytes(IniValueIn(settings.bytes, kSettingsSection, kLogLimitKey));
+    }
     std::string whyNot;
-    if (!ctx.svc.log.StartLogging(ctx.svc.logPath, whyNot))
+    if (!ctx.svc.log.StartLogging(ctx.svc.logPath, how, whyNot))
         QueueNotice(ctx, NoticeKind::LogNotOpened, LogNotOpenedText(ctx.svc.logPath, whyNot));
     LogLine(ctx, "-Started");
 }

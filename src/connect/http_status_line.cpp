@@ -24,7 +24,7 @@ AnswerStart JudgeAnswerStart(std::string_view received) {
     const std::string_view line = received.substr(0, lineEnd);
     if (!CouldStartStatusLine(line)) return AnswerStart::NotHttp;
     if (lineEnd == std::string_view::npos)
-        return received.size() >= kMaxBytesBeforeStatusLine ? AnswerStart::NotHttp : AnswerStart::NeedMore;
+        return received.size() > kMaxBytesBeforeStatusLine ? AnswerStart::NotHttp : AnswerStart::NeedMore;
     if (lineEnd > kMaxBytesBeforeStatusLine) return AnswerStart::NotHttp;
     // The code must be whole and stand alone: "HTTP/1.1 200" or "HTTP/1.1 200 OK".
     std::string_view rest = line;

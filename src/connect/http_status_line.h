@@ -7,12 +7,15 @@
 
 namespace kolt {
 
-// The most a check reads before it has a status line. A status line is a
-// few dozen bytes; a host that sends more without one is not answering.
+// The longest status line a check waits for, its line feed not counted. A
+// status line is a few dozen bytes; a host that sends more without one is
+// not answering. The bound is on the bytes themselves, never on how they
+// arrive: a line of this length and its line feed are an answer however
+// they are split between reads.
 inline constexpr std::size_t kMaxBytesBeforeStatusLine = 4096;
 
 enum class AnswerStart {
-    NeedMore,  // no whole first line yet, and still within the bound
+    NeedMore,  // no whole first line yet, and its line feed may still come within the bound
     Answered,  // a status line: "HTTP/<digit>.<digit> <three digits>..."
     NotHttp,   // anything else, or the bound passed without a line end
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/base/address_space.h"
+
 namespace kolt {
 
 namespace {
@@ -19,31 +21,6 @@ int DrawOctet(RandomSource& random, int fixedOctet, int freeBits) {
     return low + DrawWhole(random, high - low + 1) - 1;
 }
 
-struct Block {
-    std::uint32_t network;
-    int prefixLength;
-};
-
-// Loopback always answers and would feed the five-success streak; private,
-// shared and link-local space is the user's own network or the provider's,
-// which never crosses the link being kept alive; the rest is not routed.
-constexpr Block kNotPublic[] = {
-    {0x00000000u, 8},   // 0/8 "this" network
-    {0x0A000000u, 8},   // 10/8 private
-    {0x64400000u, 10},  // 100.64/10 shared (carrier-grade NAT)
-    {0x7F000000u, 8},   // 127/8 loopback
-    {0xA9FE0000u, 16},  // 169.254/16 link-local
-    {0xAC100000u, 12},  // 172.16/12 private
-    {0xC0000000u, 24},  // 192.0.0/24 protocol assignments
-    {0xC0000200u, 24},  // 192.0.2/24 documentation
-    {0xC0A80000u, 16},  // 192.168/16 private
-    {0xC6120000u, 15},  // 198.18/15 benchmarking
-    {0xC6336400u, 24},  // 198.51.100/24 documentation
-    {0xCB007100u, 24},  // 203.0.113/24 documentation
-    {0xE0000000u, 4},   // 224/4 multicast
-    {0xF0000000u, 4},   // 240/4 reserved
-};
-
 std::uint32_t DrawAddress(RandomSource& random, const std::optional<TargetRange>& range) {
     const int prefix = range ? std::clamp(range->prefixLength, 0, 32) : 0;
     const std::uint32_t network = range ? range->network : 0;
@@ -58,13 +35,10 @@ std::uint32_t DrawAddress(RandomSource& random, const std::optional<TargetRange>
 
 }  // namespace
 
-bool IsPublicUnicast(std::uint32_t address) {
-    for (const Block& block : kNotPublic) {
-        const std::uint32_t mask = ~std::uint32_t{0} << (32 - block.prefixLength);
-        if ((address & mask) == block.network) return false;
-    }
-    return true;
-}
+// Loopback always answers and would feed the five-success streak; private,
+// shared and link-local space is the user's own network or the provider's,
+// which never crosses the link being kept alive; the rest is not routed.
+bool IsPublicUnicast(std::uint32_t address) { return SpaceOfIpv4(address) == AddressSpace::Public; }
 
 std::uint32_t DrawTargetAddress(RandomSource& random, const std::optional<TargetRange>& range) {
     std::uint32_t address = DrawAddress(random, range);

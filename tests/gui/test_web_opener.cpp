@@ -270,6 +270,19 @@ private slots:
         QTRY_COMPARE(server.closedByClient, 2);
     }
 
+    // A name is judged by where it leads: "localhost" stays in loopback.
+    void aRedirectByNameWithinTheSpaceIsFollowed() {
+        LoopbackServer target;
+        target.response = Answer("HTTP/1.1 200 OK");
+        LoopbackServer first;
+        first.response = Answer("HTTP/1.1 302 Found", "Location: http://localhost:" +
+                                                          QByteArray::number(target.Port()) + "/home\r\n");
+        QtWebOpener opener(QtWebOpener::kMaxTimeoutMs);
+        QCOMPARE(OpenAndWait(opener, first.Url().toStdString()), OpenResult::Opened);
+        QCOMPARE(target.connections, 1);
+        QVERIFY2(target.Request().startsWith("GET /home HTTP/1.1\r\n"), target.Request().constData());
+    }
+
     // A chain no longer than the cap is followed to its end; one longer,
     // or a loop, ends as no answer.
     void theRedirectChainIsCapped_data() {
@@ -355,6 +368,13 @@ private slots:
                                                 "\r\nLocation: http://127.0.0.1:%PORT%/\r\n");
         QTest::newRow("not a redirect status")
             << Answer("HTTP/1.1 300 Multiple Choices", "Location: http://127.0.0.1:%PORT%/\r\n");
+        // 0.0.0.0 is "this" network, not loopback, yet a connection to it
+        // reaches this machine's loopback servers: one made would show, and
+        // nothing can leave the machine.
+        QTest::newRow("into another space")
+            << Answer("HTTP/1.1 302 Found", "Location: http://0.0.0.0:%PORT%/cgi-bin/admin?action=factory_reset\r\n");
+        QTest::newRow("into another space, IPv4-mapped")
+            << Answer("HTTP/1.1 307 Temporary Redirect", "Location: http://[::ffff:0.0.0.0]:%PORT%/\r\n");
     }
     void aRedirectNotFollowedIsTheAnswer() {
         QFETCH(QByteArray, response);

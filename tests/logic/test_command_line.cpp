@@ -138,6 +138,9 @@ TEST_P(CommandLineHeadless, Options) {
     const auto& line = std::get<CommandLine>(parsed);
     EXPECT_TRUE(line.headless);
     EXPECT_EQ(line.log, c.log);
+    // A service manager restarts it after a failure: its log keeps the
+    // lines before.
+    EXPECT_EQ(line.options.logKeepsEarlier, c.log);
     EXPECT_EQ(line.name, c.name);
 }
 
@@ -154,6 +157,7 @@ TEST(CommandLineHeadless, IsOffUnlessAsked) {
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
     EXPECT_FALSE(std::get<CommandLine>(parsed).headless);
     EXPECT_FALSE(std::get<CommandLine>(parsed).log);
+    EXPECT_FALSE(std::get<CommandLine>(parsed).options.logKeepsEarlier) << "the window's log starts afresh";
     EXPECT_FALSE(std::get<CommandLine>(parsed).name);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "connect/http_answer_head.h"
 
@@ -109,6 +110,74 @@ TEST(HttpAnswerHead, TheBoundCoversStatusLineAndHeaderLines) {
          AnswerHeadKind::Answered, ""},
     };
     for (const AnswerHeadCase& c : cases) Check(c);
+}
+
+// Reads `answer` as a web opener does, the bytes arriving in the pieces
+// given: judged after every piece, the first verdict that is not NeedMore
+// stands; if none came, the host hangs up after the last piece.
+AnswerHead JudgeInPieces(const std::string& answer, const std::vector<std::size_t>& pieceEnds) {
+    std::string received;
+    std::size_t at = 0;
+    for (const std::size_t end : pieceEnds) {
+        received += answer.substr(at, end - at);
+        at = end;
+        const AnswerHead head = JudgeAnswerHead(received, false);
+        if (head.kind != AnswerHeadKind::NeedMore) return head;
+    }
+    return JudgeAnswerHead(received, true);
+}
+
+// The same 4,097 bytes (one past the bound) get one verdict however they
+// arrive: in one read, in two split anywhere, or a byte at a time.
+TEST(HttpAnswerHead, OneVerdictHoweverTheBytesAtTheBoundArrive) {
+    constexpr std::size_t kLength = kMaxAnswerHeadBytes + 1;
+    const std::string status = "HTTP/1.1 302 Found\r\n";
+    const auto statusLineOf = [](std::size_t lineFeedAt, const std::string& cr) {
+        const std::string start = "HTTP/1.1 200 ";
+        return start + std::string(lineFeedAt - start.size() - cr.size(), 'x') + cr + "\n";
+    };
+    // `prefix`, then a header line whose line feed is byte `lineEndAt`.
+    const auto padded = [](const std::string& prefix, std::size_t lineEndAt) {
+        return prefix + "X-Pad: " + std::string(lineEndAt - prefix.size() - 8, 'p') + "\r\n";
+    };
+    const auto cut = [kLength](std::string s) {
+        s.resize(kLength, 'z');
+        return s;
+    };
+    const AnswerHeadCase cases[] = {
+        {"a status line of the bound's length, then its line feed",
+         statusLineOf(kMaxBytesBeforeStatusLine, ""), false, AnswerHeadKind::Answered, ""},
+        {"a status line up to the bound with CR LF", statusLineOf(kMaxBytesBeforeStatusLine, "\r"), false,
+         AnswerHeadKind::Answered, ""},
+        {"no line feed within the bound", cut("HTTP/1.1 200 "), false, AnswerHeadKind::NotHttp, ""},
+        {"a redirect whose Location line ends at the bound",
+         padded(status, kMaxAnswerHeadBytes - 17) + "Location: /next\r\n", false, AnswerHeadKind::Redirect, "/next"},
+        {"a redirect whose Location line runs past the bound",
+         cut(padded(status, kMaxAnswerHeadBytes - 10) + "Location: /next\r\n"), false, AnswerHeadKind::Answered,
+         ""},
+        {"a redirect whose blank line ends at the bound",
+         padded(status + "Location: /next\r\n", kMaxAnswerHeadBytes - 2) + "\r\n", false,
+         AnswerHeadKind::Redirect, "/next"},
+        {"a redirect with header lines past the bound", cut(padded(status + "Location: /next\r\n", 300)), false,
+         AnswerHeadKind::Redirect, "/next"},
+    };
+    for (const AnswerHeadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.received.size(), kLength);
+        const AnswerHead whole = JudgeInPieces(c.received, {kLength});
+        EXPECT_EQ(whole.kind, c.kind);
+        EXPECT_EQ(whole.location, c.location);
+        for (std::size_t split = 0; split <= kLength; ++split) {
+            const AnswerHead head = JudgeInPieces(c.received, {split, kLength});
+            EXPECT_EQ(head.kind, whole.kind) << "split after byte " << split;
+            EXPECT_EQ(head.location, whole.location) << "split after byte " << split;
+        }
+        std::vector<std::size_t> byteByByte;
+        for (std::size_t end = 1; end <= kLength; ++end) byteByByte.push_back(end);
+        const AnswerHead trickled = JudgeInPieces(c.received, byteByByte);
+        EXPECT_EQ(trickled.kind, whole.kind) << "a byte at a time";
+        EXPECT_EQ(trickled.location, whole.location) << "a byte at a time";
+    }
 }
 
 }  // namespace

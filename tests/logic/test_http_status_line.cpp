@@ -31,13 +31,18 @@ TEST(HttpStatusLine, AnyStatusLineIsAnAnswerAndNothingElseIs) {
 }
 
 // A status line that never ends is no answer either: the reader stops at
-// the bound instead of taking in bytes for ever.
+// the bound instead of taking in bytes for ever. The bound is on the line
+// without its line feed, so the bytes up to the bound wait for one more:
+// it may be the line feed.
 TEST(HttpStatusLine, NoLineEndWithinTheBoundIsNoAnswer) {
     const std::string start = "HTTP/1.1 200 ";
     const std::string justWithin = start + std::string(kMaxBytesBeforeStatusLine - start.size() - 1, 'x');
     EXPECT_EQ(JudgeAnswerStart(justWithin), AnswerStart::NeedMore);
-    EXPECT_EQ(JudgeAnswerStart(justWithin + "x"), AnswerStart::NotHttp);
+    EXPECT_EQ(JudgeAnswerStart(justWithin + "x"), AnswerStart::NeedMore);
+    EXPECT_EQ(JudgeAnswerStart(justWithin + "x\n"), AnswerStart::Answered);
+    EXPECT_EQ(JudgeAnswerStart(justWithin + "xx"), AnswerStart::NotHttp);
     EXPECT_EQ(JudgeAnswerStart(justWithin + "x\r\n"), AnswerStart::NotHttp);
+    EXPECT_EQ(JudgeAnswerStart(justWithin + "\r"), AnswerStart::NeedMore);
     EXPECT_EQ(JudgeAnswerStart(justWithin + "\r\n"), AnswerStart::Answered);
 }
 

@@ -52,5 +52,27 @@ TEST(Notices, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
     }
 }
 
+// What goes wrong with the log while it runs (a full disk, a file that
+// cannot be moved aside at its bound) is said in the message box with the
+// log's path, each kind once however often it recurs.
+TEST(Notices, TroublesOfTheRunningLogAreSaidOnceEach) {
+    Harness h;
+    FormLoad(h.ctx);
+    h.log.Fail(LogTroubleKind::NotWritten, "No space left on device");
+    h.log.Fail(LogTroubleKind::NotWritten, "No space left on device");
+    ShowNotices(h.ctx);
+    const std::string notWritten = LogTroubleText(h.svc.logPath, {LogTroubleKind::NotWritten, "No space left on device"});
+    EXPECT_NE(notWritten.find(h.svc.logPath), std::string::npos);
+    EXPECT_NE(notWritten.find("No space left on device"), std::string::npos);
+    EXPECT_EQ(Occurrences(h.view.text, notWritten), 1) << h.view.text;
+
+    h.log.Fail(LogTroubleKind::NotMovedAside, "Permission denied");
+    ShowNotices(h.ctx);
+    const std::string notMoved = LogTroubleText(h.svc.logPath, {LogTroubleKind::NotMovedAside, "Permission denied"});
+    EXPECT_NE(notMoved, notWritten);
+    EXPECT_EQ(Occurrences(h.view.text, notMoved), 1) << h.view.text;
+    EXPECT_EQ(Occurrences(h.view.text, notWritten), 1) << h.view.text;
+}
+
 }  // namespace
 }  // namespace kolt::test

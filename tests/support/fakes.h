@@ -150,14 +150,18 @@ public:
     std::vector<std::string> lines;
     int starts = 0;
     std::string refusal;  // when set, the log cannot be started, for this reason
+    LogStart lastStart;   // how it was started last
     // Run for every event before it is kept, to act as a failing disk would.
     std::function<void(const std::string&)> onEvent;
-    bool StartLogging(const std::string&, std::string& whyNot) override {
+    bool StartLogging(const std::string&, const LogStart& how, std::string& whyNot) override {
         ++starts;
-        lines.clear();
+        lastStart = how;
+        if (!how.keepEarlier) lines.clear();
         whyNot = refusal;
         return refusal.empty();
     }
+    // As the real log says a trouble with its file.
+    void Fail(LogTroubleKind kind, const std::string& reason) { Trouble(kind, reason); }
     void LogEvent(const std::string& text) override {
         if (onEvent) onEvent(text);
         lines.push_back(text);

@@ -30,6 +30,10 @@ struct RunOptions {
     // desktop tests shorten it (KOLTPINGER_TEST_MINUTE_SECONDS), so a
     // resume cycle can be seen without waiting minutes.
     std::int64_t resumeMinuteSeconds = 60;
+    // Switching the event log on keeps what earlier runs wrote instead of
+    // starting it afresh: --headless --log, which a service manager starts
+    // again after a failure, whose lines must not go with the restart.
+    bool logKeepsEarlier = false;
 };
 
 }  // namespace kolt

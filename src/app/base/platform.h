@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/base/clock.h"
 
@@ -55,16 +56,35 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
 // How a new text file of this system ends its lines.
 const char* NativeLineEnd();
 
-// A file written one line at a time, each line on disk at once.
-class AppendFile {
+// The event log's file, written at its end, each write in the file as soon
+// as it returns. It holds only what the log makes of it: whole lines are
+// the log's business (event_log.h), this is the system's part.
+class LogFile {
 public:
-    virtual ~AppendFile() = default;
-    virtual bool Append(const std::string& line) = 0;
+    virtual ~LogFile() = default;
+    // Bytes in the file now.
+    virtual std::uint64_t Size() = 0;
+    // Whether the file is empty or its last byte is a line feed.
+    virtual bool EndsWithLineFeed() = 0;
+    // One write of the bytes at the end of the file; how many went in. Fewer
+    // than given (none, or a part: a full disk) sets `reason` in words.
+    virtual std::size_t WriteOnce(std::string_view bytes, std::string& reason) = 0;
+    // Cuts the file back to `size` bytes, taking off what a write that fell
+    // short left of a line.
+    virtual bool CutTo(std::uint64_t size) = 0;
 };
 
-// Opens the file emptied, creating it open to its user only. Never follows a
-// link at the last part of the path and never empties anything but a
-// regular file of this user. Null, with `reason` in words, when it cannot.
-std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason);
+// How a log file is opened: emptied, or kept with new lines after the old.
+enum class LogOpening { Afresh, Append };
+
+// Opens the file, creating it open to its user only. Never follows a link
+// at the last part of the path and never opens anything but a regular file
+// of this user. Null, with `reason` in words, when it cannot.
+std::unique_ptr<LogFile> OpenLogFile(const std::string& path, LogOpening how, std::string& reason);
+
+// Renames the file at `from` to `to`, in one step, replacing a file there
+// (a link at `to` is replaced, never followed). False, with `reason` in
+// words, when it cannot.
+bool MoveFileAside(const std::string& from, const std::string& to, std::string& reason);
 
 }  // namespace kolt::platform

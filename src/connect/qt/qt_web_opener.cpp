@@ -1,16 +1,19 @@
 #include "connect/qt/qt_web_opener.h"
 
+#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 #include "connect/http_answer_head.h"
+#include "connect/redirect_rule.h"
 
 namespace kolt {
 
@@ -89,6 +92,16 @@ QByteArray RequestFor(const QUrl& url, const QByteArray& agent, const QNetworkPr
     return request + "\r\n";
 }
 
+AddressSpace SpaceOf(const QHostAddress& address) {
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    if (isIpv4) return SpaceOfIpv4(ipv4);
+    const Q_IPV6ADDR ipv6 = address.toIPv6Address();
+    std::array<std::uint8_t, 16> bytes{};
+    std::copy(std::begin(ipv6.c), std::end(ipv6.c), bytes.begin());
+    return SpaceOfIpv6(bytes);
+}
+
 // What this opener can ask: plain HTTP to a named host.
 bool IsPlainHttp(const QUrl& url) {
     return url.isValid() && url.scheme() == QLatin1String("http") && !url.host().isEmpty();
@@ -145,14 +158,32 @@ private:
         } else {
             socket_->setProxy(QNetworkProxy::NoProxy);
         }
-        connect(socket_, &QTcpSocket::connected, this,
-                [this] { socket_->write(RequestFor(address_, agent_, proxy_)); });
+        connect(socket_, &QTcpSocket::connected, this, [this] {
+            if (!MayAskPeer()) {
+                Finish(OpenResult::Opened);
+                return;
+            }
+            socket_->write(RequestFor(address_, agent_, proxy_));
+        });
         connect(socket_, &QTcpSocket::readyRead, this, [this] { Judge(false); });
         // A host that hangs up (or a connection that breaks) after part of
         // a redirect's head has said all it will.
         connect(socket_, &QTcpSocket::errorOccurred, this, [this] { Judge(true); });
         connect(socket_, &QTcpSocket::disconnected, this, [this] { Judge(true); });
         socket_->connectToHost(host, port);
+    }
+
+    // The first connection reaches the check's host and tells which space it
+    // is in; a redirect's connection is asked nothing unless it reached the
+    // same space (a name is only known by where it led). The redirect that
+    // led here is then the answer.
+    bool MayAskPeer() {
+        const AddressSpace peer = SpaceOf(socket_->peerAddress());
+        if (redirectsFollowed_ == 0) {
+            hostSpace_ = peer;
+            return true;
+        }
+        return MayFollowRedirect({hostSpace_}, {peer});
     }
 
     // Reads what the bound still allows and judges it.
@@ -182,6 +213,15 @@ private:
         // both openers agree wherever that site answers. An address that
         // cannot be read counts the same way.
         if (!IsPlainHttp(next)) {
+            Finish(OpenResult::Opened);
+            return;
+        }
+        // Through a proxy the check cannot see where an address leads, so
+        // no redirect is followed there; an address given as such is judged
+        // before any connection is made to it.
+        QHostAddress literal;
+        if (proxy_.type() != QNetworkProxy::NoProxy || ProxyFor(next).type() != QNetworkProxy::NoProxy ||
+            (literal.setAddress(next.host()) && !MayFollowRedirect({hostSpace_}, {SpaceOf(literal)}))) {
             Finish(OpenResult::Opened);
             return;
         }
@@ -223,6 +263,7 @@ private:
     QByteArray received_;
     AnswerHead head_;
     int redirectsFollowed_ = 0;
+    AddressSpace hostSpace_ = AddressSpace::Public;  // set by the first connection
 };
 
 // Dropping it stops the exchange, which goes once Qt is done with it (it

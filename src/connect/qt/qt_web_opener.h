@@ -27,9 +27,11 @@ public:
     // names one), bypassing any cache, and answers from the event loop once
     // a status line comes back, the connection fails or ends, the answer
     // turns out not to be HTTP or the time-out passes. Any status line
-    // counts as Opened except a redirect to a plain HTTP address, which is
+    // counts as Opened except a redirect to a plain HTTP address in the
+    // space the host is in (redirect_rule.h), without a proxy: that one is
     // followed on a new connection, up to kMaxRedirectsFollowed of them, all
-    // within the one time-out. At most kMaxAnswerHeadBytes are read from
+    // within the one time-out. A redirect's connection that reaches another
+    // space is closed before anything is sent on it. At most kMaxAnswerHeadBytes are read from
     // each connection, nothing of a body, and every connection is closed on
     // every way out, also when the returned Pending is dropped first.
     PendingPtr StartOpen(const std::string& url, OpenDone done) override;

@@ -1,21 +1,31 @@
 #include "connect/windows/wininet_opener.h"
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 #include <wininet.h>
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/base/windows/slim_lock.h"
+#include "connect/http_answer_head.h"
+#include "connect/redirect_rule.h"
 
 namespace kolt {
 
 namespace {
 
-constexpr DWORD kUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
+// Redirects are followed by hand (OpenFollowing), so that none leads the
+// check out of the space its host is in.
+constexpr DWORD kUrlFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
+                            INTERNET_FLAG_NO_AUTO_REDIRECT;
 
 // How long a worker whose session was closed under it (WinINet ends a
 // blocked call then) is waited for where someone must wait: the blocking
@@ -46,6 +56,114 @@ bool HasStatusLine(HINTERNET url) {
         return std::wcsncmp(all.c_str(), L"HTTP/", 5) == 0;
     }
     return std::wcsncmp(head, L"HTTP/", 5) == 0;
+}
+
+// A header's text; empty when the answer has none.
+std::wstring HeaderText(HINTERNET url, DWORD which) {
+    std::wstring text(256, L'\0');
+    DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (!HttpQueryInfoW(url, which, text.data(), &size, nullptr)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return {};
+        text.assign(size / sizeof(wchar_t) + 1, L'\0');
+        size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        if (!HttpQueryInfoW(url, which, text.data(), &size, nullptr)) return {};
+    }
+    text.resize(size / sizeof(wchar_t));
+    return text;
+}
+
+// The plain HTTP address a redirect answer leads to (its Location read from
+// the address it came from); empty for any other answer, and for a
+// redirect elsewhere (a secure address, another scheme), which is then the
+// answer itself, as the Qt opener has it.
+std::wstring RedirectTarget(HINTERNET url, const std::wstring& from) {
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!HttpQueryInfoW(url, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
+        !IsFollowedRedirect(static_cast<int>(status)))
+        return {};
+    const std::wstring location = HeaderText(url, HTTP_QUERY_LOCATION);
+    if (location.empty()) return {};
+    std::wstring next(2048, L'\0');
+    DWORD length = static_cast<DWORD>(next.size());
+    if (!InternetCombineUrlW(from.c_str(), location.c_str(), next.data(), &length, ICU_NO_ENCODE)) return {};
+    next.resize(length);
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = 1;
+    if (!InternetCrackUrlW(next.c_str(), 0, 0, &parts) || parts.nScheme != INTERNET_SCHEME_HTTP ||
+        parts.dwHostNameLength == 0)
+        return {};
+    return next;
+}
+
+// The spaces of the addresses the address's host has, as the system's
+// resolver gives them (WinINet asks the same one); none when it has none.
+std::vector<AddressSpace> HostSpaces(const std::wstring& url) {
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = 1;
+    if (!InternetCrackUrlW(url.c_str(), 0, 0, &parts) || parts.dwHostNameLength == 0) return {};
+    std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    if (host.size() > 2 && host.front() == L'[' && host.back() == L']') host = host.substr(1, host.size() - 2);
+    std::vector<AddressSpace> spaces;
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return spaces;
+    ADDRINFOW hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    ADDRINFOW* found = nullptr;
+    if (GetAddrInfoW(host.c_str(), nullptr, &hints, &found) == 0) {
+        for (const ADDRINFOW* a = found; a != nullptr; a = a->ai_next) {
+            if (a->ai_family == AF_INET) {
+                const auto* v4 = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+                spaces.push_back(SpaceOfIpv4(ntohl(v4->sin_addr.s_addr)));
+            } else if (a->ai_family == AF_INET6) {
+                const auto* v6 = reinterpret_cast<const sockaddr_in6*>(a->ai_addr);
+                std::array<std::uint8_t, 16> bytes{};
+                std::copy(std::begin(v6->sin6_addr.s6_addr), std::end(v6->sin6_addr.s6_addr), bytes.begin());
+                spaces.push_back(SpaceOfIpv6(bytes));
+            }
+        }
+        FreeAddrInfoW(found);
+    }
+    WSACleanup();
+    return spaces;
+}
+
+// Through a proxy the check cannot tell where an address leads.
+bool ThroughProxy(HINTERNET session) {
+    DWORD size = 0;
+    InternetQueryOptionW(session, INTERNET_OPTION_PROXY, nullptr, &size);
+    if (size < sizeof(INTERNET_PROXY_INFO)) return true;
+    std::vector<unsigned char> buffer(size);
+    if (!InternetQueryOptionW(session, INTERNET_OPTION_PROXY, buffer.data(), &size)) return true;
+    const auto* info = reinterpret_cast<const INTERNET_PROXY_INFO*>(buffer.data());
+    const auto* proxy = reinterpret_cast<const wchar_t*>(info->lpszProxy);
+    return info->dwAccessType != INTERNET_OPEN_TYPE_DIRECT && proxy != nullptr && proxy[0] != L'\0';
+}
+
+// Opens the address and follows its redirects one by one, as WinINet
+// would, but only while they stay in the space the check's host is in
+// (redirect_rule.h): a redirect that is not followed is the answer. A
+// chain longer than kMaxRedirectsFollowed is a loop, and no answer.
+// `givenUp` tells that the open was given up between two requests.
+bool OpenFollowing(HINTERNET session, std::wstring url, const std::function<bool()>& givenUp) {
+    std::vector<AddressSpace> hostSpaces;
+    for (int followed = 0;; ++followed) {
+        if (followed > 0 && givenUp()) return false;
+        HINTERNET handle = InternetOpenUrlW(session, url.c_str(), nullptr, 0, kUrlFlags, 0);
+        if (handle == nullptr) return false;
+        const bool answered = HasStatusLine(handle);
+        const std::wstring next = answered ? RedirectTarget(handle, url) : std::wstring();
+        InternetCloseHandle(handle);
+        if (!answered) return false;
+        if (next.empty()) return true;
+        if (followed == 0) hostSpaces = HostSpaces(url);
+        if (ThroughProxy(session) || !MayFollowRedirect(hostSpaces, HostSpaces(next))) return true;
+        if (followed == kMaxRedirectsFollowed) return false;
+        url = next;
+    }
 }
 
 std::wstring Utf16(const std::string& utf8) {
@@ -106,10 +224,10 @@ struct WinInetOpener::Request {
             const std::lock_guard<SlimLock> lock(self->mutex);
             session = self->session;
         }
-        HINTERNET handle =
-            session != nullptr ? InternetOpenUrlW(session, self->url.c_str(), nullptr, 0, kUrlFlags, 0) : nullptr;
-        const bool opened = handle != nullptr && HasStatusLine(handle);
-        if (handle != nullptr) InternetCloseHandle(handle);
+        const bool opened = session != nullptr && OpenFollowing(session, self->url, [&self] {
+                                const std::lock_guard<SlimLock> lock(self->mutex);
+                                return self->session == nullptr;
+                            });
         const std::lock_guard<SlimLock> lock(self->mutex);
         self->CloseSession();
         self->result = opened ? OpenResult::Opened : OpenResult::Failed;

@@ -28,7 +28,8 @@ public:
 
     // A session under the system's internet settings (proxy included), then
     // the address without cache, the agent name being the address itself,
-    // redirects followed. A URL handle with a status line is an answer,
+    // plain HTTP redirects followed while they stay in the space the host's
+    // addresses are in, and never through a proxy (redirect_rule.h). A URL handle with a status line is an answer,
     // whatever the status; nothing of the body is read. SessionFailed when no
     // session can be opened. The answer comes at the time-out at the
     // latest (the worker is not waited for); letting go of the Pending

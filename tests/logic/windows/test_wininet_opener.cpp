@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/base/win32/win32_event_loop.h"
+#include "connect/http_answer_head.h"
 #include "connect/windows/wininet_opener.h"
 #include "loopback_http_server.h"
 
@@ -109,6 +111,71 @@ TEST(WinInetOpener, RedirectsAreFollowedToTheirAnswer) {
     WinInetOpener opener(nullptr, 5000);
     EXPECT_EQ(opener.Open(server.Url()), OpenResult::Opened);
     EXPECT_EQ(target.Connections(), 1);
+}
+
+// A redirect is followed by hand, and only while it stays in the space of
+// the check's host: a plain-HTTP answer anyone on the path can forge must
+// not aim the check at this machine or the user's own network. A redirect
+// not followed is the host's answer. 0.0.0.0 is "this" network, not
+// loopback, yet a connection to it would reach this machine's loopback
+// servers: the test sees one made, and nothing can leave the machine.
+TEST(WinInetOpener, ARedirectIntoAnotherSpaceIsTheAnswerAndNotFollowed) {
+    struct Case {
+        const char* what;
+        std::string location;  // %PORT%: the target server's port
+        bool followed;
+    };
+    const Case cases[] = {
+        {"loopback to loopback", "http://127.0.0.1:%PORT%/home", true},
+        {"loopback to this network", "http://0.0.0.0:%PORT%/cgi-bin/admin?action=factory_reset", false},
+        {"to a secure address", "https://127.0.0.1:%PORT%/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer target({kOk});
+        std::string location = c.location;
+        const std::string port = target.Url().substr(target.Url().rfind(':') + 1);
+        location.replace(location.find("%PORT%"), 6, port);
+        LoopbackServer server({"HTTP/1.1 302 Found\r\nLocation: " + location +
+                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+        WinInetOpener opener(nullptr, 5000);
+        EXPECT_EQ(opener.Open(server.Url()), OpenResult::Opened);
+        EXPECT_EQ(server.Connections(), 1);
+        EXPECT_EQ(target.Connections(), c.followed ? 1 : 0);
+    }
+}
+
+// Inside the tests' own namespace, where the user's network is a private
+// address with no route: followed, that redirect would fail the check.
+TEST(WinInetOpener, ARedirectToAPrivateAddressIsTheAnswer) {
+    const char* network = std::getenv("KOLT_TEST_NETWORK");
+    if (network == nullptr || std::string(network) != "namespaces")
+        GTEST_SKIP() << "needs the network namespace run_logic_tests.sh builds as root";
+    for (const char* location : {"http://10.77.0.1/cgi-bin/admin?action=factory_reset", "http://169.254.169.254/",
+                                 "http://192.168.1.1:8080/"}) {
+        LoopbackServer server({"HTTP/1.1 302 Found\r\nLocation: " + std::string(location) +
+                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"});
+        WinInetOpener opener(nullptr, 5000);
+        EXPECT_EQ(opener.Open(server.Url()), OpenResult::Opened) << location;
+    }
+}
+
+// A chain no longer than the cap is followed to its end; one longer (a
+// loop) is no answer.
+TEST(WinInetOpener, TheRedirectChainIsCapped) {
+    for (const int redirects : {kMaxRedirectsFollowed, kMaxRedirectsFollowed + 1}) {
+        std::vector<std::string> script;
+        for (int i = 0; i < redirects; ++i)
+            script.push_back("HTTP/1.1 307 Temporary Redirect\r\nLocation: /h" + std::to_string(i + 1) +
+                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        script.push_back(kOk);
+        LoopbackServer server(script);
+        WinInetOpener opener(nullptr, WinInetOpener::kMaxTimeoutMs);
+        const bool withinCap = redirects <= kMaxRedirectsFollowed;
+        EXPECT_EQ(opener.Open(server.Url() + "/h0"), withinCap ? OpenResult::Opened : OpenResult::Failed)
+            << redirects;
+        EXPECT_EQ(server.Connections(), withinCap ? redirects + 1 : kMaxRedirectsFollowed + 1) << redirects;
+    }
 }
 
 // Any HTTP answer is an answer: the connection is there.

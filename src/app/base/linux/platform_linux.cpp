@@ -110,13 +110,36 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-class LogFile final : public AppendFile {
+class FdLogFile final : public LogFile {
 public:
-    explicit LogFile(int fd) : fd_(fd) {}
-    ~LogFile() override { ::close(fd_); }
-    LogFile(const LogFile&) = delete;
-    LogFile& operator=(const LogFile&) = delete;
-    bool Append(const std::string& line) override { return WriteAll(fd_, line); }
+    explicit FdLogFile(int fd) : fd_(fd) {}
+    ~FdLogFile() override { ::close(fd_); }
+    FdLogFile(const FdLogFile&) = delete;
+    FdLogFile& operator=(const FdLogFile&) = delete;
+
+    std::uint64_t Size() override {
+        struct stat st {};
+        return fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+    bool EndsWithLineFeed() override {
+        const std::uint64_t size = Size();
+        char last = '\n';
+        return size == 0 || (::pread(fd_, &last, 1, static_cast<off_t>(size - 1)) == 1 && last == '\n');
+    }
+    std::size_t WriteOnce(std::string_view bytes, std::string& reason) override {
+        ssize_t n = 0;
+        do {
+            n = ::write(fd_, bytes.data(), bytes.size());
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            reason = ErrorText(errno);
+            return 0;
+        }
+        // A write that falls short says nothing of why; the next one will.
+        if (static_cast<std::size_t>(n) < bytes.size()) reason = "only part of a line went in";
+        return static_cast<std::size_t>(n);
+    }
+    bool CutTo(std::uint64_t size) override { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
 
 private:
     int fd_;
@@ -241,8 +264,9 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
 
 const char* NativeLineEnd() { return "\n"; }
 
-std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+std::unique_ptr<LogFile> OpenLogFile(const std::string& path, LogOpening how, std::string& reason) {
+    // Read as well, to see whether an earlier run left its last line whole.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                           0600);
     if (fd < 0) {
         reason = errno == ELOOP ? "it is a symbolic link" : ErrorText(errno);
@@ -254,14 +278,20 @@ std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string
         ::close(fd);
         return nullptr;
     }
-    if (::ftruncate(fd, 0) != 0) {
+    if (how == LogOpening::Afresh && ::ftruncate(fd, 0) != 0) {
         reason = ErrorText(errno);
         ::close(fd);
         return nullptr;
     }
     // The non-blocking flag was for the open only.
     ::fcntl(fd, F_SETFL, O_APPEND);
-    return std::make_unique<LogFile>(fd);
+    return std::make_unique<FdLogFile>(fd);
+}
+
+bool MoveFileAside(const std::string& from, const std::string& to, std::string& reason) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    reason = ErrorText(errno);
+    return false;
 }
 
 DateTimeSeparators LocaleSeparators() {

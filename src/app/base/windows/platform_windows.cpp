@@ -325,27 +325,54 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
 const char* NativeLineEnd() { return "\r\n"; }
 
 namespace {
-// Straight to the system, no buffer of our own: each line is in the file
-// when Append returns. (The C++ streams would also wake the run-time's
-// locale machinery, which costs the program memory it never needs.)
-class LogFile final : public AppendFile {
+// Straight to the system, no buffer of our own: each write is in the file
+// when it returns. (The C++ streams would also wake the run-time's locale
+// machinery, which costs the program memory it never needs.)
+class HandleLogFile final : public LogFile {
 public:
-    explicit LogFile(HANDLE file) : file_(file) {}
-    ~LogFile() override { CloseHandle(file_); }
-    LogFile(const LogFile&) = delete;
-    LogFile& operator=(const LogFile&) = delete;
-    bool Append(const std::string& line) override {
-        DWORD written = 0;
-        return WriteFile(file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) != 0 &&
-               written == line.size();
+    explicit HandleLogFile(HANDLE file) : file_(file) {}
+    ~HandleLogFile() override { CloseHandle(file_); }
+    HandleLogFile(const HandleLogFile&) = delete;
+    HandleLogFile& operator=(const HandleLogFile&) = delete;
+
+    std::uint64_t Size() override {
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(file_, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;
     }
+    bool EndsWithLineFeed() override {
+        const std::uint64_t size = Size();
+        if (size == 0) return true;
+        char last = 0;
+        DWORD read = 0;
+        return MoveTo(size - 1) && ReadFile(file_, &last, 1, &read, nullptr) && read == 1 && last == '\n';
+    }
+    // At the end, wherever another writer sharing the file has left it.
+    std::size_t WriteOnce(std::string_view bytes, std::string& reason) override {
+        DWORD written = 0;
+        LARGE_INTEGER end{};
+        const bool ok = SetFilePointerEx(file_, end, nullptr, FILE_END) &&
+                        WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        if (!ok) {
+            reason = "the disk refused it (error " + std::to_string(GetLastError()) + ")";
+        } else if (written < bytes.size()) {
+            reason = "only part of a line went in";
+        }
+        return ok ? written : 0;
+    }
+    bool CutTo(std::uint64_t size) override { return MoveTo(size) && SetEndOfFile(file_); }
 
 private:
+    bool MoveTo(std::uint64_t offset) {
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        return SetFilePointerEx(file_, to, nullptr, FILE_BEGIN);
+    }
+
     HANDLE file_;
 };
 }  // namespace
 
-std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
+std::unique_ptr<LogFile> OpenLogFile(const std::string& path, LogOpening how, std::string& reason) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) != 0) {
@@ -353,8 +380,9 @@ std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string
         return nullptr;
     }
     // Others may read the log while it is written. Emptied rather than made
-    // anew, so the attributes and rights the user gave the file stay.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // anew, so the attributes and rights the user gave the file stay. Read
+    // as well, to see whether an earlier run left its last line whole.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         reason = "it cannot be opened";
@@ -365,12 +393,18 @@ std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string
         reason = "it is not a regular file";
         return nullptr;
     }
-    if (!SetEndOfFile(file)) {
+    if (how == LogOpening::Afresh && !SetEndOfFile(file)) {
         CloseHandle(file);
         reason = "it cannot be emptied";
         return nullptr;
     }
-    return std::make_unique<LogFile>(file);
+    return std::make_unique<HandleLogFile>(file);
+}
+
+bool MoveFileAside(const std::string& from, const std::string& to, std::string& reason) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+    reason = "it cannot be renamed (error " + std::to_string(GetLastError()) + ")";
+    return false;
 }
 
 }  // namespace kolt::platform
