@@ -29,6 +29,7 @@
 #include "app/base/qt/qt_colour.h"
 #include "app/qt/pinged_box.h"
 #include "app/qt/task_list_name.h"
+#include "app/qt/tray_menu_request.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
@@ -75,6 +76,9 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(QtText(kTrayTip));
     tray_->setContextMenu(popup_);
+    AnswerTrayMenuRequests(*tray_, *popup_,
+                           hooks_.canPopUpWithoutWindow ? hooks_.canPopUpWithoutWindow : CanPopUpWithoutWindow,
+                           [this] { mnupoprestore_Click(); });
     for (const TrayState state :
          {TrayState::Pinging, TrayState::Checking, TrayState::Answered, TrayState::Unanswered})
         trayIcons_[static_cast<std::size_t>(state)] = TrayStateIcon(state);
