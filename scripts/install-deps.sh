@@ -17,14 +17,17 @@ run_packages=(
 )
 
 # Everything the tests need on top of that: GoogleTest, a virtual desktop
-# with a tray, network namespaces, the package tools, and mingw-w64 with
-# wine and NSIS for the Windows program, its installer and their tests.
+# with a tray, a headless Wayland desktop (sway, its bar as the tray, Qt's
+# Wayland platform) and Xfce's panel as trays that speak StatusNotifierItem,
+# network namespaces, the package tools, and mingw-w64 with wine and NSIS for
+# the Windows program, its installer and their tests.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick jwm trayer openbox
   iproute2 iptables iputils-ping procps python3 bc systemd
   dpkg-dev file desktop-file-utils appstream
   dbus-daemon dbus-x11 python3-dbus python3-gi gir1.2-glib-2.0 libglib2.0-bin dunst librsvg2-bin
+  sway grim wtype qt6-wayland xfce4-panel
   g++-mingw-w64-x86-64-posix wine64 nsis
 )
 
