@@ -66,24 +66,32 @@ ends() {
     wait "$program_pid" 2>/dev/null || true
 }
 
-press() {
-    "${sni_run[@]}" wtype -M alt "$1" -m alt
-}
-
-# Start in the window (Alt+S); the window goes to the tray and the item
-# comes up. Sets item. A key may come before the window has the keyboard
-# (a virtual keyboard's first key, a window just mapped): then again, up to
-# three times (while a run starts, Start is not offered).
-start_to_tray() {
+# Gives the window whose title matches $1 the keyboard and presses Alt and
+# the key $2 until the shell condition $3 holds, up to three times: a key
+# may come before the window has the keyboard (a virtual keyboard's first
+# key, a window just mapped). Each of the keys here does nothing the second
+# time (Start is not offered while a run starts).
+press_until() {
     local _
     for _ in 1 2 3; do
-        sni_sway_focus "$main"
-        press s
-        desktop_wait_for '! sni_sway_shows "$main"' 10 && break
+        sni_sway_focus "$1"
+        "${sni_run[@]}" wtype -M alt "$2" -m alt
+        desktop_wait_for "$3" 10 && return 0
     done
-    ! sni_sway_shows "$main" || fail "$1: Start left the window on screen"
+    return 1
+}
+
+# Start in the window; it goes to the tray and the item comes up. Sets item.
+start_to_tray() {
+    press_until "$main" s '! sni_sway_shows "$main"' || fail "$1: Start left the window on screen"
     sni_wait_item 20 || fail "$1: no StatusNotifierItem registered with the watcher"
     item=$sni_item
+}
+
+# Alt+X in the window ends the program.
+exit_by_key() {
+    press_until "$main" x "! kill -0 $program_pid 2>/dev/null" || fail "Alt+X $1 left the program running"
+    wait "$program_pid" 2>/dev/null || true
 }
 
 # 1. The item, its title, its badges and its tooltip, as a host reads them.
@@ -106,8 +114,7 @@ sni_wait_sway_window '^Ruduzo Status$' 15 || fail "the menu's Status opened no s
 sni_sway_screenshot "$shots/sni-sway-status.png"
 sni_sway_shows "$main" && fail "the menu's Status brought the main window back"
 sni_registered "$item" || fail "the item went away with Status"
-press b  # the status window's BACK
-desktop_wait_for '! sni_sway_shows "^Ruduzo Status$"' 10 || fail "BACK left the status window open"
+press_until '^Ruduzo Status$' b '! sni_sway_shows "^Ruduzo Status$"' || fail "BACK left the status window open"
 
 # 4. A left and a middle click do nothing: the item is still there after
 # either (the window's return would have taken it away).
@@ -122,9 +129,7 @@ sni_sway_shows "$main" && fail "a click on the icon brought the window back"
 sni_click "$item" Restore
 sni_wait_sway_window "$main" 15 || fail "the menu's Restore brought no window back"
 desktop_wait_for '! sni_registered "$item"' 10 || fail "the item stayed after Restore"
-sni_sway_focus "$main"
-press x
-ends "Alt+X after Restore"
+exit_by_key "after Restore"
 
 # 6. A right click on swaybar's icon asks the item for its menu: on Wayland
 # the window comes back instead.
@@ -134,9 +139,7 @@ sni call "$item" ContextMenu 1270 12 || fail "ContextMenu was not answered"
 sni_wait_sway_window "$main" 15 || fail "ContextMenu brought no window back"
 desktop_wait_for '! sni_registered "$item"' 10 || fail "the item stayed after ContextMenu"
 sni_sway_screenshot "$shots/sni-sway-context-menu.png"
-sni_sway_focus "$main"
-press x
-ends "Alt+X after ContextMenu"
+exit_by_key "after ContextMenu"
 
 # 7. Exit from the menu ends the program.
 launch "third launch"

@@ -62,36 +62,43 @@ big_windows() {
     for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
         WIDTH=0 HEIGHT=0
         eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-        ((WIDTH > 40 && HEIGHT > 40)) && echo "$id"
+        if ((WIDTH > 40 && HEIGHT > 40)); then echo "$id"; fi
     done | sort
 }
 
 # The panel's notification area is its only item, so the icon is the
-# panel's first square.
-right_click_icon() {
+# panel's first square: the pointer goes to its middle.
+point_at_icon() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --class xfce4-panel | head -n1)")"
-    xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 3
+    xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2))
+}
+
+# The windows shown now that were not in $1.
+new_windows() {
+    comm -13 <(echo "$1") <(big_windows)
 }
 
 # Right-clicks the icon until the panel draws the item's menu (a window
-# that was not there), up to three times; sets menu_window.
+# that was not there, with lines of text on a light ground), up to three
+# times; sets menu_window.
 open_host_menu() {
-    local before _
+    local before id _
     before=$(big_windows)
     for _ in 1 2 3; do
-        right_click_icon
-        if desktop_wait_for '[[ -n $(comm -13 <(echo "$before") <(big_windows)) ]]' 5; then
-            menu_window=$(comm -13 <(echo "$before") <(big_windows) | head -n1)
-            return 0
-        fi
+        point_at_icon
+        xdotool click 3
+        desktop_wait_for '[[ -n $(new_windows "$before") ]]' 5 || continue
+        for id in $(new_windows "$before"); do
+            [[ -n $(text_lines "$id") ]] && { menu_window=$id; return 0; }
+        done
     done
     return 1
 }
 
-# The middle of each line of text in the window $1, top to bottom, in
+# The middle of each line of dark text in the window $1, top to bottom, in
 # screen coordinates ("X Y" a line): the entries of a drawn menu, without
-# its separators (light lines, no text).
+# its separators (light lines, no text). None on a dark ground.
 text_lines() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -100,6 +107,8 @@ text_lines() {
 import sys
 width, left, top = (int(a) for a in sys.argv[1:])
 data = sys.stdin.buffer.read()
+if sorted(data)[len(data) // 2] < 128:
+    sys.exit()
 dark = [min(data[i:i + width]) < 100 for i in range(0, len(data), width)] + [False]
 start = None
 for y, is_dark in enumerate(dark):
@@ -132,9 +141,12 @@ sni_follow_badges "$item" 120 || fail "the badges seen in two minutes:$sni_badge
 menu=$(sni menu "$item" | cut -f2 | tr '\n' '|')
 [[ $menu == "S_Tatus|_Restore|-|E_xit|" ]] || fail "the item's menu: $menu"
 # The tooltip, as the panel shows it when the pointer rests on the icon.
-xdotool mousemove 14 14
-sleep 2
+before=$(big_windows)
+point_at_icon
+desktop_wait_for '[[ -n $(new_windows "$before") ]]' 10 || fail "the panel showed no tooltip for the icon"
 import -window root "$shots/sni-xfce-tooltip.png"
+xdotool mousemove 300 200
+desktop_wait_for '[[ -z $(new_windows "$before") ]]' 10 || fail "the tooltip stayed with the pointer gone"
 
 # 2. A left and a middle click do nothing: the item answers after either.
 for click in Activate SecondaryActivate; do
@@ -146,7 +158,6 @@ xdotool search --onlyvisible --name "$main" >/dev/null 2>&1 && fail "a click on 
 # 3. A host that asks for the menu: under X11 the program's own popup opens
 # at the pointer; Escape closes it and the run stays in the tray.
 before=$(xdotool search --onlyvisible --classname koltpinger 2>/dev/null | wc -l || true)
-xdotool mousemove 300 200
 sni call "$item" ContextMenu 300 200 || fail "ContextMenu was not answered"
 desktop_wait_for '(( $(xdotool search --onlyvisible --classname koltpinger 2>/dev/null | wc -l) > before ))' 10 ||
     fail "ContextMenu opened no popup"

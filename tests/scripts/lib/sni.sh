@@ -67,9 +67,10 @@ sni_answers() {
 # the badge of an answered ping and that of an unanswered one, and fails at
 # the first thing wrong: a title other than "Kolt Ruduzo", an icon that is
 # none of the program's, a tooltip other than "Pinging", the last ping and
-# the count, or a badge that does not fit the last ping in the tooltip (the
-# targets of desktop_mixed_targets: the first 64 addresses answer). Sets
-# sni_badges_seen, the badges in the order first seen.
+# the count, or a badge that does not fit the last ping in the tooltip
+# (an answer's remark is "Ping - Hello!"). Use targets of which some answer
+# (desktop_mixed_targets). Sets sni_badges_seen, the badges in the order
+# first seen.
 sni_icons=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../../resources/icons")
 sni_badges_seen=""
 sni_follow_badges() {
@@ -88,9 +89,9 @@ sni_badges_so_far() {
     [[ $(sed -n '$p' <<<"$tip") =~ ^[0-9]+\ pings?\ since\ Start$ ]] || desktop_fail "the tooltip's last line: $tip"
     if [[ $(wc -l <<<"$tip") -eq 3 && $badge != checking ]]; then
         ping=$(sed -n 2p <<<"$tip")
-        [[ $ping =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}\ -\ 198\.51\.100\.([0-9]+)(\ -\ |$) ]] ||
+        [[ $ping =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}\ -\ [0-9]+(\.[0-9]+){3}(\ -\ (.*))?$ ]] ||
             desktop_fail "the tooltip's ping line: $ping"
-        if ((BASH_REMATCH[1] < 64)); then [[ $badge == answered ]]; else [[ $badge == unanswered ]]; fi ||
+        if [[ ${BASH_REMATCH[3]} == "Ping - Hello!" ]]; then [[ $badge == answered ]]; else [[ $badge == unanswered ]]; fi ||
             desktop_fail "the badge $badge after the ping $ping"
     fi
     if [[ " $sni_badges_seen " != *" $badge "* ]]; then
@@ -130,6 +131,11 @@ EOF
     SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*" | head -n1)
     export WAYLAND_DISPLAY SWAYSOCK XDG_SESSION_TYPE=wayland
     unset DISPLAY
+    # A headless seat has no keyboard, and one that wtype brings only for
+    # its own keys comes too late for a window to take them: a virtual
+    # keyboard that stays (wtype waiting a day) is the seat's keyboard.
+    "${sni_run[@]}" wtype -s 86400000 >/dev/null 2>&1 &
+    desktop_pids+=($!)
     sni_wait_watcher 30 || { cat "$desktop_work/sway.log" >&2; desktop_fail "swaybar took no StatusNotifierWatcher"; }
 }
 
