@@ -44,7 +44,7 @@ sni_wait_watcher() {
     desktop_wait_for 'sni items >/dev/null 2>&1' "${1:-10}"
 }
 
-# Waits up to $2 seconds (default 10) for an item to be registered with the
+# Waits up to $1 seconds (default 10) for an item to be registered with the
 # watcher; sets sni_item ("SERVICE/PATH").
 sni_item=""
 sni_wait_item() {
@@ -53,7 +53,9 @@ sni_wait_item() {
 
 # Whether the item $1 is registered with the watcher.
 sni_registered() {
-    sni items 2>/dev/null | grep -qxF "$1"
+    local items
+    items=$(sni items 2>/dev/null) || return 1
+    grep -qxF -- "$1" <<<"$items"
 }
 
 # Whether the item $1 is still on the bus and answers (the program takes
