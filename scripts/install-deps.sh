@@ -19,17 +19,19 @@ run_packages=(
 )
 
 # Everything the tests need on top of that: GoogleTest, a virtual desktop
-# with a tray, headless Wayland compositors (sway with swaybar, weston) with
-# their screenshot and typing tools, network namespaces, setcap for a copy
-# holding the raw-socket capability, the package tools, and mingw-w64 with
-# wine and NSIS for the Windows program, its installer and their tests.
+# with a tray, headless Wayland compositors (sway with swaybar as a tray that
+# speaks StatusNotifierItem, weston) with their screenshot and typing tools,
+# Xfce's panel as a StatusNotifierItem tray under X11, network namespaces,
+# setcap for a copy holding the raw-socket capability, the package tools, and
+# mingw-w64 with wine and NSIS for the Windows program, its installer and
+# their tests.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick jwm trayer openbox
   iproute2 iptables iputils-ping procps python3 bc systemd libcap2-bin
   dpkg-dev file desktop-file-utils appstream
   dbus-daemon dbus-x11 python3-dbus python3-gi gir1.2-glib-2.0 libglib2.0-bin dunst librsvg2-bin
-  sway swaybg grim wtype jq weston
+  sway swaybg grim wtype jq weston xfce4-panel
   g++-mingw-w64-x86-64-posix wine64 nsis
 )
 

@@ -48,7 +48,11 @@ int main(int argc, char** argv) {
     kolt::StayOffAbsentSessionBus();
     const kolt::LaunchTokens launch = kolt::LaunchTokens::FromEnvironment();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("koltpinger"));
+    // The name people read: a tray host that speaks StatusNotifierItem shows
+    // it as the icon's title, and X11 desktops read it as the windows' class.
+    // The system knows the program by its file name: the desktop entry, which
+    // also names the windows on Wayland.
+    QApplication::setApplicationName(QString::fromLatin1(kolt::kAppTitle));
     QApplication::setDesktopFileName(QStringLiteral("koltpinger"));
     // The window spends most of its life hidden in the tray: only Exit ends
     // the program, never the closing of a last visible window.

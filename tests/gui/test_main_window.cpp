@@ -69,11 +69,12 @@ struct Window {
     int helpOpened = 0;
     std::unique_ptr<Form1> form;
 
-    explicit Window(bool useTray = false) {
+    explicit Window(bool useTray = false, std::function<bool()> canPopUpWithoutWindow = {}) {
         Form1Hooks hooks;
         hooks.endProcess = [this] { ++ended; };
         hooks.openHelp = [this] { ++helpOpened; };
         hooks.useTray = useTray;
+        hooks.canPopUpWithoutWindow = std::move(canPopUpWithoutWindow);
         hooks.makeStartAtLogin = [this] { return std::make_unique<FakeStartAtLogin>(login); };
         hooks.makeNotifier = [this](QSystemTrayIcon*) { return std::make_unique<FakeNotifier>(notices); };
         form = std::make_unique<Form1>(h.state, h.svc, std::move(hooks));
@@ -364,6 +365,48 @@ private slots:
         QVERIFY(form.isVisible());
         QVERIFY(made && made->isVisible());
         QVERIFY(!made->isMinimized());
+    }
+
+    // The tray host asks for the menu (a StatusNotifierItem host that draws
+    // none calls ContextMenu; an X11 tray passes the right click on): the
+    // popup opens where a popup may open with no window of the program's
+    // shown, and the window comes back where not (Wayland). A left or a
+    // middle click does nothing either way.
+    void theTrayHostsRequestForTheMenu_data() {
+        QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+        QTest::addColumn<bool>("canPopUp");
+        QTest::addColumn<bool>("popupOpens");
+        QTest::addColumn<bool>("windowBack");
+        QTest::newRow("menu, X11") << QSystemTrayIcon::Context << true << true << false;
+        QTest::newRow("menu, Wayland") << QSystemTrayIcon::Context << false << false << true;
+        for (const bool canPopUp : {true, false}) {
+            const char* where = canPopUp ? "X11" : "Wayland";
+            QTest::addRow("left click, %s", where) << QSystemTrayIcon::Trigger << canPopUp << false << false;
+            QTest::addRow("double click, %s", where) << QSystemTrayIcon::DoubleClick << canPopUp << false << false;
+            QTest::addRow("middle click, %s", where) << QSystemTrayIcon::MiddleClick << canPopUp << false << false;
+        }
+    }
+    void theTrayHostsRequestForTheMenu() {
+        QFETCH(QSystemTrayIcon::ActivationReason, reason);
+        QFETCH(bool, canPopUp);
+        QFETCH(bool, popupOpens);
+        QFETCH(bool, windowBack);
+        Window w(true, [canPopUp] { return canPopUp; });
+        w.form->Form_Load();
+        w.form->hide();  // in the tray
+        w.form->TrayIcon()->show();
+        emit w.form->TrayIcon()->activated(reason);
+        QCOMPARE(w.form->TrayMenu()->isVisible(), popupOpens);
+        QCOMPARE(w.form->isVisible(), windowBack);
+        QCOMPARE(w.form->TrayIcon()->isVisible(), !windowBack);
+        if (popupOpens) {
+            // Asked again while it is open (an X11 tray has opened it and
+            // passes the click on): it stays as it is.
+            emit w.form->TrayIcon()->activated(reason);
+            QVERIFY(w.form->TrayMenu()->isVisible());
+            QVERIFY(!w.form->isVisible());
+            w.form->TrayMenu()->hide();
+        }
     }
 
     void aLongRemarkWrapsAtWordsWithoutAHorizontalBar() {

@@ -32,6 +32,7 @@
 #include "app/qt/task_list_name.h"
 #include "app/qt/window_activation.h"
 #include "app/base/qt/window_system.h"
+#include "app/qt/tray_menu_request.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
@@ -78,6 +79,9 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks, QWidget* par
     tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(QtText(kTrayTip));
     tray_->setContextMenu(popup_);
+    AnswerTrayMenuRequests(*tray_, *popup_,
+                           hooks_.canPopUpWithoutWindow ? hooks_.canPopUpWithoutWindow : CanPopUpWithoutWindow,
+                           [this] { mnupoprestore_Click(); });
     for (const TrayState state :
          {TrayState::Pinging, TrayState::Checking, TrayState::Answered, TrayState::Unanswered})
         trayIcons_[static_cast<std::size_t>(state)] = TrayStateIcon(state);

@@ -51,6 +51,8 @@ struct Form1Hooks {
     std::function<QDialog*(QWidget* parent)> makeStatusWindow;  // may stay empty
     std::function<QDialog*(QWidget* parent)> makeAboutBox;      // may stay empty
     bool useTray = true;  // false: behave as on a desktop without a tray
+    // Default: everywhere but on Wayland (see app/qt/tray_menu_request.h).
+    std::function<bool()> canPopUpWithoutWindow;
     // Default: the system's own (autostart entry, Run key) for this program.
     std::function<std::unique_ptr<StartAtLogin>()> makeStartAtLogin;
     // Default: the desktop's notification service.

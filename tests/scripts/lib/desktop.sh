@@ -232,7 +232,7 @@ desktop_mixed_targets() {
 desktop_tray_icon=""
 desktop_find_tray_icon() {
     local id WIDTH HEIGHT X Y SCREEN WINDOW
-    for id in $(xdotool search --onlyvisible --class koltpinger 2>/dev/null); do
+    for id in $(xdotool search --onlyvisible --classname koltpinger 2>/dev/null); do
         # A window can go between the search and this question (a popup
         # closing): then it is not the icon.
         WIDTH=0 HEIGHT=0
@@ -251,11 +251,11 @@ desktop_find_tray_icon() {
 # before the icon takes clicks.
 desktop_open_tray_popup() {
     local before _
-    before=$(xdotool search --onlyvisible --class koltpinger | wc -l)
+    before=$(xdotool search --onlyvisible --classname koltpinger | wc -l)
     for _ in 1 2 3; do
         desktop_find_tray_icon || return 1
         xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
-        desktop_wait_for '(( $(xdotool search --onlyvisible --class koltpinger | wc -l) > before ))' 3 && return 0
+        desktop_wait_for '(( $(xdotool search --onlyvisible --classname koltpinger | wc -l) > before ))' 3 && return 0
     done
     return 1
 }

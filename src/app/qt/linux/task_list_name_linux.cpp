@@ -1,7 +1,6 @@
 #include "app/qt/task_list_name.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
@@ -31,14 +30,15 @@ void SetTaskListName(QWidget& window, const QString& title) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     // Task lists label a window by its icon name, or, grouping windows by
     // application (jwm's default), by its class. Qt leaves the icon names
-    // empty and makes the class the program's file name. Both icon names:
-    // the ICCCM one (Latin-1) for older window managers and task lists, the
-    // EWMH one (UTF-8) for the rest. The instance stays the file name; the
-    // menu entry names the class (StartupWMClass) so desktops match the two.
+    // empty. Both icon names: the ICCCM one (Latin-1) for older window
+    // managers and task lists, the EWMH one (UTF-8) for the rest. The class
+    // is the title and the instance the program's name, as the desktop entry
+    // is named, whatever file the program was started from; the entry names
+    // the class (StartupWMClass) so desktops match the two.
     SetProperty(connection, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, title.toLatin1());
     SetProperty(connection, id, XcbAtom(connection, "_NET_WM_ICON_NAME"), XcbAtom(connection, "UTF8_STRING"),
                 title.toUtf8());
-    const QByteArray wmClass = QCoreApplication::applicationName().toLocal8Bit() + '\0' + title.toLatin1() + '\0';
+    const QByteArray wmClass = QGuiApplication::desktopFileName().toLocal8Bit() + '\0' + title.toLatin1() + '\0';
     SetProperty(connection, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
     xcb_flush(connection);
 }
