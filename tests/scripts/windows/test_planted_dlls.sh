@@ -24,12 +24,7 @@ shots=${4:-$(dirname "$exe")/screenshots}
 mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool import
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
-
-cleanup() {
-    wine_stop
-    desktop_cleanup
-}
-trap cleanup EXIT
+wine_desktop_start
 
 # The DLLs the program loads itself: the web check's, the probe's, the
 # shell, and the windows' alpha blending and themes.
@@ -41,12 +36,6 @@ cp "$loader" "$folder/bare_name_loader.exe"
 for name in "${names[@]}"; do cp "$planted" "$folder/$name.dll"; done
 WINEDLLOVERRIDES+=";$(IFS=,; echo "${names[*]}")=n,b"
 export WINEDLLOVERRIDES
-windows_folder='Z:'${folder//\//\\}
-
-desktop_start_x
-desktop_start_jwm_with_dock
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
 
 # Who loaded the planted NAME.dll: "" when nothing did, else one line per
 # load with the modules on the loading stack.
@@ -82,15 +71,7 @@ port=$(desktop_start_web)
     >"$desktop_work/program.log" 2>&1 &
 program_pid=$!
 desktop_pids+=("$program_pid")
-tray_icon_shown() {
-    local id WIDTH HEIGHT X Y SCREEN WINDOW
-    for id in $(xdotool search --onlyvisible --class 'explorer' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        ((WIDTH <= 48 && HEIGHT <= 48 && Y < 40)) && return 0
-    done
-    return 1
-}
-desktop_wait_for tray_icon_shown 60 || desktop_fail "--start put no icon in the tray"
+desktop_wait_for wine_tray_icon_shown 60 || desktop_fail "--start put no icon in the tray"
 # Five loopback answers in a row end the run: the web check and the pings
 # went through, and the window comes back.
 win=$(desktop_wait_window "^Orvenna's Ruduzo" 90) || desktop_fail "the run did not end"
