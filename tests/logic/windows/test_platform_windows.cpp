@@ -1,7 +1,9 @@
 // Where the program keeps its files on Windows, and its clock and locale,
 // under wine. tests/scripts/windows/run_logic_tests.sh runs these with the
-// time zone and locale set below, and once more with the root of C: read
-// only (KOLT_TEST_C_ROOT=read-only), as a standard user meets it.
+// time zone and locale set below, once more with the root of C: read only
+// (KOLT_TEST_C_ROOT=read-only), as a standard user meets it, and once more
+// with a settings file and a log of another user there, which everyone may
+// write (KOLT_TEST_C_ROOT=another-users-files).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +16,8 @@
 
 #include "app/base/platform.h"
 #include "app/base/timestamp.h"
+#include "app/base/windows/file_owner.h"
+#include "fakes.h"
 
 namespace kolt::test {
 namespace {
@@ -41,29 +45,94 @@ bool CanWriteBeside(const std::string& file) {
     return true;
 }
 
-TEST(WindowsPaths, TheRootOfCWhereItCanBeWritten) {
-    if (CRootReadOnly()) GTEST_SKIP() << "this run has the root of C: read only";
-    EXPECT_EQ(platform::SettingsFilePath(), "c:\\koltpinger.ini");
-    EXPECT_EQ(platform::EventLogPath(), "c:\\KoltPinger.log");
+// The user's own folder for the program's files, under the local
+// application data.
+bool InOwnFolder(const std::string& path, const char* name) {
+    const fs::path p(path);
+    const std::string base = LocalAppData();
+    return !base.empty() && p.filename().string() == name && fs::path(base).compare(p.parent_path().parent_path()) == 0;
+}
+
+constexpr const char* kClassicSettings = "c:\\koltpinger.ini";
+constexpr const char* kClassicLog = "c:\\KoltPinger.log";
+
+// Files in the root of C: are used only where they are this user's own
+// and can be written; a file that is not there is never made there.
+TEST(WindowsPaths, TheRootOfCHoldsOnlyThisUsersOwnFiles) {
+    if (!Env("KOLT_TEST_C_ROOT").empty()) GTEST_SKIP() << "needs the root of C: writable";
+    struct Case {
+        const char* what;
+        bool present;
+        bool readOnly;
+        bool inTheRoot;
+    };
+    const Case cases[] = {
+        {"no files there", false, false, false},
+        {"this user's files", true, false, true},
+        {"this user's files, read-only", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : {kClassicSettings, kClassicLog}) {
+            if (!c.present) continue;
+            WriteFile(file, "kept\r\n");
+            if (c.readOnly) SetFileAttributesA(file, FILE_ATTRIBUTE_READONLY);
+            EXPECT_TRUE(platform::OwnedByThisUser(std::string(file)));
+        }
+        const std::string settings = platform::SettingsFilePath();
+        const std::string log = platform::EventLogPath();
+        if (c.inTheRoot) {
+            EXPECT_EQ(settings, kClassicSettings);
+            EXPECT_EQ(log, kClassicLog);
+        } else {
+            EXPECT_TRUE(InOwnFolder(settings, "koltpinger.ini")) << settings;
+            EXPECT_TRUE(InOwnFolder(log, "KoltPinger.log")) << log;
+        }
+        for (const char* file : {kClassicSettings, kClassicLog}) {
+            EXPECT_EQ(fs::exists(file), c.present) << file;
+            SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(file);
+        }
+    }
+}
+
+// Where the root of C: is shared, another user's settings file and log
+// there are never taken for this user's, not even where everyone may write
+// them: this user's own go to the user's folder, and saving the settings
+// leaves the other user's files as they were.
+TEST(WindowsPaths, AnotherUsersFilesInTheRootAreLeftAlone) {
+    if (Env("KOLT_TEST_C_ROOT") != "another-users-files") GTEST_SKIP() << "needs the run with another user's files in C:";
+    ASSERT_TRUE(fs::exists(kClassicSettings) && fs::exists(kClassicLog)) << "the script leaves them there";
+    const std::string theirSettings = ReadBytes(kClassicSettings);
+    const std::string theirLog = ReadBytes(kClassicLog);
+    EXPECT_FALSE(platform::OwnedByThisUser(std::string(kClassicSettings)));
+    EXPECT_FALSE(platform::OwnedByThisUser(std::string(kClassicLog)));
+
+    const std::string settings = platform::SettingsFilePath();
+    const std::string log = platform::EventLogPath();
+    EXPECT_TRUE(InOwnFolder(settings, "koltpinger.ini")) << settings;
+    EXPECT_TRUE(InOwnFolder(log, "KoltPinger.log")) << log;
+    std::string reason;
+    EXPECT_TRUE(platform::ReplaceFileContent(settings, "[Ruduzo]\r\nHumanName=MINE\r\n", reason)) << reason;
+    EXPECT_EQ(ReadBytes(kClassicSettings), theirSettings);
+    EXPECT_EQ(ReadBytes(kClassicLog), theirLog);
+    EXPECT_EQ(ReadBytes(settings), "[Ruduzo]\r\nHumanName=MINE\r\n");
+    EXPECT_TRUE(platform::OwnedByThisUser(settings));
 }
 
 // A standard user often cannot create files in the root of C:; a file
 // that is not there then lives in a folder of the program's own under the
 // local application data, which the program can write. The script leaves
-// an event log in the read-only root that can itself be written: that one
-// stays where it is.
+// an event log of this user's in the read-only root that can itself be
+// written: that one stays where it is.
 TEST(WindowsPaths, AFolderOfItsOwnUnderLocalAppDataWhenTheRootIsReadOnly) {
     if (!CRootReadOnly()) GTEST_SKIP() << "needs the run with the root of C: read only";
-    const std::string base = LocalAppData();
-    ASSERT_FALSE(base.empty());
     const std::string settings = platform::SettingsFilePath();
-    const fs::path p(settings);
-    EXPECT_EQ(p.filename().string(), "koltpinger.ini");
-    EXPECT_EQ(fs::path(base).compare(p.parent_path().parent_path()), 0) << settings << " is not in a folder under " << base;
+    EXPECT_TRUE(InOwnFolder(settings, "koltpinger.ini")) << settings;
     EXPECT_TRUE(CanWriteBeside(settings)) << settings;
 
-    ASSERT_TRUE(fs::exists("c:\\KoltPinger.log")) << "the script leaves a writable one there";
-    EXPECT_EQ(platform::EventLogPath(), "c:\\KoltPinger.log");
+    ASSERT_TRUE(fs::exists(kClassicLog)) << "the script leaves a writable one there";
+    EXPECT_EQ(platform::EventLogPath(), kClassicLog);
 }
 
 // The script runs these in New York's zone, where summer time applies.

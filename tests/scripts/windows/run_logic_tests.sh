@@ -93,3 +93,20 @@ if [[ $(id -u) -eq 0 ]] && command -v unshare >/dev/null; then
 else
     echo "note: not root: the read-only root of C: is not tried"
 fi
+
+# Once more for the file places, with a settings file and a log of another
+# user in the root of C: (a Unix user of its own, which wine shows as
+# another owner), which everyone may write.
+if [[ $(id -u) -eq 0 ]] && id nobody >/dev/null 2>&1; then
+    echo "== again with another user's files in the root of C:"
+    drive=$WINEPREFIX/drive_c
+    printf '[Ruduzo]\r\nHumanName=OTHER\r\n' >"$drive/koltpinger.ini"
+    printf "another user's log\r\n" >"$drive/KoltPinger.log"
+    chown nobody "$drive/koltpinger.ini" "$drive/KoltPinger.log"
+    chmod 666 "$drive/koltpinger.ini" "$drive/KoltPinger.log"
+    KOLT_TEST_C_ROOT=another-users-files wine_in "" "$exe" --gtest_filter="WindowsPaths.*"
+    wine_stop
+    rm -f "$drive/koltpinger.ini" "$drive/KoltPinger.log"
+else
+    echo "note: not root: another user's files in the root of C: are not tried"
+fi

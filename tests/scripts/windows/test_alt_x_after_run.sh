@@ -25,36 +25,16 @@ mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
 
-cleanup() {
-    wine_stop
-    desktop_cleanup
-}
-trap cleanup EXIT
-
-desktop_start_x
-desktop_start_jwm_with_dock
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
+wine_desktop_start
 port=$(desktop_start_web)
-
-# wine's tray icon: a small window of its explorer, docked in jwm's tray;
-# there while a run is under way.
-tray_icon_shown() {
-    local id WIDTH HEIGHT X Y SCREEN WINDOW
-    for id in $(xdotool search --onlyvisible --class 'explorer' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        ((WIDTH <= 48 && HEIGHT <= 48 && Y < 40)) && return 0
-    done
-    return 1
-}
 
 for round in $(seq "$rounds"); do
     # The last round's icon gone first: this round's icon tells its run began.
-    desktop_wait_for '! tray_icon_shown' 40 || desktop_fail "round $round: the last round's tray icon stayed"
+    desktop_wait_for '! wine_tray_icon_shown' 40 || desktop_fail "round $round: the last round's tray icon stayed"
     "$WINE_LOADER" "$exe" --start --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 \
         >>"$desktop_work/program.log" 2>&1 &
     program_pid=$!
-    desktop_wait_for tray_icon_shown 60 || desktop_fail "round $round: --start put no icon in the tray"
+    desktop_wait_for wine_tray_icon_shown 60 || desktop_fail "round $round: --start put no icon in the tray"
     desktop_wait_for '! xdotool search --onlyvisible --name "^Orvenna" >/dev/null 2>&1' 10 ||
         desktop_fail "round $round: --start left the window out"
     win=$(desktop_wait_window "^Orvenna's Ruduzo" 90) || desktop_fail "round $round: the run did not end"

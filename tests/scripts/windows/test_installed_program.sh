@@ -26,17 +26,7 @@ mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool xwininfo import python3
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
 
-cleanup() {
-    wine_stop
-    desktop_cleanup
-}
-trap cleanup EXIT
-
-desktop_start_x
-desktop_start_jwm_with_dock
-
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
+wine_desktop_start
 program_dir="$WINEPREFIX/drive_c/Program Files/Kolt Ruduzo"
 
 # --- install, silently -------------------------------------------------------
@@ -144,7 +134,10 @@ import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 8))+$((X - 4))+$((Y > 4 ? 
 # A docked icon that shows nothing is one the user cannot find.
 colours=$(convert "$shots/windows-tray-icon.png" -format %k info:)
 ((colours >= 8)) || desktop_fail "the tray icon is blank ($colours colours)"
-log="$WINEPREFIX/drive_c/KoltPinger.log"
+# No file of the program's is made in the root of C:, which every user of
+# the machine shares: the log is in the user's own folder.
+local_app_data=$("$WINE_LOADER" cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+log="$("$WINE_LOADER" winepath -u "$local_app_data" 2>/dev/null | tr -d '\r')/koltpinger/KoltPinger.log"
 # The status window is opened once there is a ping to count; four more
 # waits of at least a second each lie ahead before the run can end.
 desktop_wait_for '[[ -f $log ]] && grep -q -- "-Kolt Ruduzo- 127\." "$log"' 15 || desktop_fail "no ping in the event log"
@@ -173,6 +166,9 @@ bg_x=$((wx + ww - 100)) bg_y=$((wy + wh - 5))
 p=$(pixel $bg_x $bg_y)
 [[ $p == FFFF00 ]] || desktop_fail "after the run the window is not idle yellow ($p)"
 tr -d '\r' <"$log" >"$desktop_work/log.txt"
+for file in koltpinger.ini KoltPinger.log; do
+    [[ ! -e $WINEPREFIX/drive_c/$file ]] || desktop_fail "the program made c:\\$file"
+done
 grep -q -- '-Kolt Ruduzo-Started$' "$desktop_work/log.txt" || desktop_fail "no -Started line in the log"
 grep -q -- '-Kolt Ruduzo- Connected = True$' "$desktop_work/log.txt" || desktop_fail "no successful check in the log"
 pings=$(grep -c -- '-Kolt Ruduzo- 127\.[0-9.]* - ' "$desktop_work/log.txt" || true)

@@ -74,3 +74,25 @@ PY
     done
     return 1
 }
+
+# The desktop scripts' virtual desktop (tests/scripts/lib/desktop.sh sourced
+# first): a screen, jwm with its dock at the top, the tray that wine's icons
+# go into, and a prefix of the test's own with its wine server running;
+# all of it ended when the script exits.
+wine_desktop_start() {
+    trap 'wine_stop; desktop_cleanup' EXIT
+    desktop_start_x
+    desktop_start_jwm_with_dock
+    wine_prefix "$desktop_work/wine"
+    "$WINE_SERVER" -p
+}
+
+# wine's tray icon: a small window of its explorer, docked in jwm's tray.
+wine_tray_icon_shown() {
+    local id WIDTH HEIGHT X Y SCREEN WINDOW
+    for id in $(xdotool search --onlyvisible --class 'explorer' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        ((WIDTH <= 48 && HEIGHT <= 48 && Y < 40)) && return 0
+    done
+    return 1
+}

@@ -1,7 +1,7 @@
 // Windows: the settings file and the log at the places the README's table
-// of files gives users to look for (c:\koltpinger.ini, c:\KoltPinger.log,
-// or a folder of the program's own where those cannot be written); Win32
-// time and locale.
+// of files gives users to look for (c:\koltpinger.ini, c:\KoltPinger.log
+// where those are the user's own, else a folder of the program's own in
+// the user's profile); Win32 time and locale.
 #include <windows.h>
 #include <aclapi.h>
 #include <knownfolders.h>
@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "app/base/platform.h"
+#include "app/base/windows/file_owner.h"
 #include "app/base/windows/temporary_file.h"
 
 namespace kolt::platform {
@@ -52,7 +53,11 @@ namespace {
 constexpr const wchar_t* kClassicSettings = L"c:\\koltpinger.ini";
 constexpr const wchar_t* kClassicLog = L"c:\\KoltPinger.log";
 
+// A read-only file says so by its attribute too (which an administrator's
+// open would pass over).
 bool OpensForWriting(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -68,8 +73,6 @@ bool CanCreate(const std::wstring& path) {
     CloseHandle(file);
     return true;
 }
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The logic opens files by narrow names, which Windows reads in the ANSI
 // code page: a folder whose name that page cannot spell (a user name in
@@ -170,21 +173,25 @@ bool MoveIntoPlace(const std::string& temporary, const std::string& target, std:
 
 }  // namespace
 
-// The classic places in the root of C: are kept where they work; a
-// standard user often cannot create files there (and the settings are
-// saved through a temporary file beside them), so otherwise the files go
-// to a folder of the program's own.
+// The root of C: is shared by every user of the machine, and files an
+// elevated copy made there belong to the Administrators group. A file in
+// its classic place there is used only where it is this user's own and
+// can still be written (and, for the settings, saved beside); everything
+// else goes to the user's own folder, where no other user reads, empties
+// or replaces it. No file is made in the root anew: a standard user cannot
+// make one there, so only an elevated copy would, and the next user of
+// the machine would find it where they look for their own.
 std::string SettingsFilePath() {
     const std::wstring classic = kClassicSettings;
     const std::string suffix = RandomTemporarySuffix();
     const std::wstring probe = classic + L".tmp-" + std::wstring(suffix.begin(), suffix.end());
-    const bool usable = CanCreate(probe) && (!Exists(classic) || OpensForWriting(classic));
+    const bool usable = OwnedByThisUser(classic) && OpensForWriting(classic) && CanCreate(probe);
     return usable ? NarrowPath(classic) : OwnFolderFile(L"koltpinger.ini");
 }
 
 std::string EventLogPath() {
     const std::wstring classic = kClassicLog;
-    const bool usable = Exists(classic) ? OpensForWriting(classic) : CanCreate(classic);
+    const bool usable = OwnedByThisUser(classic) && OpensForWriting(classic);
     return usable ? NarrowPath(classic) : OwnFolderFile(L"KoltPinger.log");
 }
 

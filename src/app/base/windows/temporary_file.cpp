@@ -1,9 +1,8 @@
 #include "app/base/windows/temporary_file.h"
 
-#include <aclapi.h>
-
 #include <cstdint>
-#include <vector>
+
+#include "app/base/windows/file_owner.h"
 
 namespace kolt::platform {
 
@@ -24,42 +23,27 @@ std::string NamePart(const std::string& path) {
 
 std::uint64_t Ticks(const FILETIME& t) { return (std::uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
-// The user this process runs as.
-std::vector<unsigned char> ProcessUser() {
-    std::vector<unsigned char> buffer;
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return buffer;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    buffer.resize(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) buffer.clear();
-    CloseHandle(token);
-    return buffer;
-}
-
-bool OwnedByThisUser(const std::string& path) {
-    static const std::vector<unsigned char> user = ProcessUser();
-    if (user.empty()) return false;
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
-        return false;
-    const auto* tokenUser = reinterpret_cast<const TOKEN_USER*>(user.data());
-    const bool same = owner != nullptr && EqualSid(owner, tokenUser->User.Sid);
-    LocalFree(descriptor);
-    return same;
-}
-
 }  // namespace
 
 HANDLE CreateTemporaryBeside(const std::string& target, std::string& name, std::string& reason,
                              const TemporarySuffixes& suffixes) {
     const std::string prefix = TemporaryPrefixOf(target);
+    // Made this user's, even by an elevated copy, whose files would be the
+    // Administrators group's: where the settings file is kept depends on
+    // whose it is (platform_windows.cpp). The rights come from the folder.
+    SECURITY_DESCRIPTOR descriptor{};
+    SECURITY_ATTRIBUTES ownedByUser{sizeof ownedByUser, nullptr, FALSE};
+    if (InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) && ThisUser() != nullptr &&
+        SetSecurityDescriptorOwner(&descriptor, ThisUser(), FALSE))
+        ownedByUser.lpSecurityDescriptor = &descriptor;
     for (int attempt = 0; attempt < kNamesToTry; ++attempt) {
         const std::string candidate = prefix + suffixes();
-        HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, &ownedByUser, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        // A system that will not have the user named as the owner: the
+        // default owner, as any new file.
+        if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_OWNER)
+            file = CreateFileA(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             name = candidate;
             return file;
