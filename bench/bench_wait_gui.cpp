@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/base/qt/qt_event_loop.h"
+#include "app/base/qtcore/qt_event_loop.h"
 #include "app/qt/form1.h"
 #include "fakes.h"
 

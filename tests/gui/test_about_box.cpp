@@ -13,7 +13,7 @@
 #include "about/qt/link_label.h"
 #include "app/base/app_state.h"
 #include "app/base/config.h"
-#include "app/base/qt/qt_event_loop.h"
+#include "app/base/qtcore/qt_event_loop.h"
 #include "app/base/twips.h"
 #include "fakes.h"
 

@@ -22,7 +22,7 @@
 #include "app/tray_status.h"
 #include "connect/qt/make_web_opener.h"
 #include "app/qt/pinged_box.h"
-#include "app/qt/single_instance.h"
+#include "app/base/qtcore/single_instance.h"
 #include "app/run_loop.h"
 #include "app/base/settings_file.h"
 #include "app/base/twips.h"

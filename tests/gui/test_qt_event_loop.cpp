@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/base/qt/qt_event_loop.h"
+#include "app/base/qtcore/qt_event_loop.h"
 
 using kolt::PendingPtr;
 using kolt::QtEventLoop;

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "app/qt/single_instance.h"
+#include "app/base/qtcore/single_instance.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>

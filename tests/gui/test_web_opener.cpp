@@ -15,7 +15,7 @@
 #include "connect/qt/make_web_opener.h"
 #include "connect/qt/qt_web_opener.h"
 #include "connect/qt/web_module.h"
-#include "app/base/qt/qt_event_loop.h"
+#include "app/base/qtcore/qt_event_loop.h"
 #include "hostile_web_host.h"
 
 using kolt::OpenResult;

@@ -28,7 +28,7 @@
 #include "app/base/qt/outer_size.h"
 #include "app/base/qt/qt_colour.h"
 #include "app/qt/pinged_box.h"
-#include "app/qt/single_instance.h"
+#include "app/base/qtcore/single_instance.h"
 #include "app/qt/task_list_name.h"
 #include "app/qt/window_activation.h"
 #include "app/base/qt/window_system.h"

@@ -11,14 +11,14 @@
 
 #include <unistd.h>
 
-#include "app/base/qt/qt_event_loop.h"
+#include "app/base/qtcore/qt_event_loop.h"
 #include "app/headless/headless_program.h"
 #include "app/headless/headless_view.h"
 #include "app/headless/linux/hand_over.h"
 #include "app/headless/linux/line_writer.h"
 #include "app/headless/linux/signal_pipe.h"
 #include "app/linux/least_rights.h"
-#include "app/qt/single_instance.h"
+#include "app/base/qtcore/single_instance.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
 #include "connect/qt/make_web_opener.h"

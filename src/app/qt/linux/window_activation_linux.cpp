@@ -11,7 +11,7 @@
 #include "app/qt/linux/xcb_atom.h"
 
 #include "app/base/qt/window_system.h"
-#include "app/qt/single_instance.h"
+#include "app/base/qtcore/single_instance.h"
 
 namespace kolt {
 

@@ -1,4 +1,4 @@
-#include "app/base/qt/qt_event_loop.h"
+#include "app/base/qtcore/qt_event_loop.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/qt/single_instance.h"
+#include "app/base/qtcore/single_instance.h"
 
 #include <QDir>
 #include <QFile>
