@@ -17,7 +17,7 @@
 #include "app/base/win32/win32_event_loop.h"
 #include "app/base/win32/message_box.h"
 #include "app/base/win32/resource_ids.h"
-#include "app/win32/single_instance.h"
+#include "app/base/windows/single_instance.h"
 #include "app/base/win32/win32_text.h"
 #include "app/win32/status_check_box.h"
 #include "remarks/system_menu.h"

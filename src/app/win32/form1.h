@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/base/context.h"
+#include "app/base/windows/single_instance.h"
 #include "app/main_window_layout.h"
 #include "app/message_lines.h"
 #include "app/start_at_login.h"
@@ -30,7 +31,7 @@ struct Form1Hooks {
 
 class Form1 final : public MainView {
 public:
-    static constexpr const wchar_t* kWindowClass = L"KoltRuduzoForm1";
+    static constexpr const wchar_t* kWindowClass = SingleInstance::kMainWindowClass;
 
     Form1(AppState& state, Services& services, Form1Hooks hooks);
     Form1(const Form1&) = delete;

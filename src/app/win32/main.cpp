@@ -19,7 +19,7 @@
 #include "app/win32/form1.h"
 #include "app/win32/lateness_log.h"
 #include "app/base/win32/resource_ids.h"
-#include "app/win32/single_instance.h"
+#include "app/base/windows/single_instance.h"
 #include "app/base/win32/win32_text.h"
 #include "connect/connection_check.h"
 #include "connect/windows/wininet_opener.h"
@@ -74,7 +74,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     if (answer.commandLine.headless) return kolt::win32::RunHeadless(answer);
 
-    SingleInstance instanceGuard;
+    kolt::SingleInstance instanceGuard;
     if (!instanceGuard.BecomePrimary()) return 0;  // the running copy comes forward
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};

@@ -9,7 +9,7 @@
 #include "app/headless/headless_view.h"
 #include "app/headless/windows/console_out.h"
 #include "app/run_loop.h"
-#include "app/win32/single_instance.h"
+#include "app/base/windows/single_instance.h"
 #include "connect/windows/wininet_opener.h"
 #include "ping/system_probe.h"
 

@@ -3,12 +3,17 @@
 // forward. No window is looked up by its title, which any program can copy.
 #pragma once
 
-#include "app/base/win32/windows_api.h"
+#include <windows.h>
 
-namespace kolt::win32 {
+namespace kolt {
 
 class SingleInstance {
 public:
+    // The class of the main window that a later copy asks to come forward
+    // (the Win32 front end registers its window under it): the request is
+    // posted only to a window of this class in the first copy's process.
+    static constexpr const wchar_t* kMainWindowClass = L"KoltRuduzoForm1";
+
     SingleInstance() = default;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -30,4 +35,4 @@ private:
     HANDLE mapping_ = nullptr;
 };
 
-}  // namespace kolt::win32
+}  // namespace kolt

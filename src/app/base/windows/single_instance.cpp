@@ -1,11 +1,9 @@
-#include "app/win32/single_instance.h"
+#include "app/base/windows/single_instance.h"
 
 #include <cstdint>
 #include <cwchar>
 
-#include "app/win32/form1.h"
-
-namespace kolt::win32 {
+namespace kolt {
 
 namespace {
 
@@ -37,7 +35,7 @@ void AskFirstCopy() {
             DWORD owner = 0;
             wchar_t className[64] = {};
             if (window != nullptr && GetWindowThreadProcessId(window, &owner) != 0 && owner == block.processId &&
-                GetClassNameW(window, className, 64) > 0 && std::wcscmp(className, Form1::kWindowClass) == 0) {
+                GetClassNameW(window, className, 64) > 0 && std::wcscmp(className, SingleInstance::kMainWindowClass) == 0) {
                 // This copy was just started by the user and may pass the
                 // right to take the foreground on.
                 AllowSetForegroundWindow(owner);
@@ -93,4 +91,4 @@ void SingleInstance::Publish(HWND mainWindow) {
     }
 }
 
-}  // namespace kolt::win32
+}  // namespace kolt
