@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "connect/qt/qt_web_opener.h"
+#include "connect/qtnetwork/qt_web_opener.h"
 #include "hostile_web_host.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/resume.h"
 #include "app/start_at_login.h"
 #include "app/tray_status.h"
-#include "connect/qt/make_web_opener.h"
+#include "connect/qtnetwork/make_web_opener.h"
 #include "app/qt/pinged_box.h"
 #include "app/base/qtcore/single_instance.h"
 #include "app/run_loop.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "connect/http_answer_head.h"
-#include "connect/qt/make_web_opener.h"
-#include "connect/qt/qt_web_opener.h"
+#include "connect/qtnetwork/make_web_opener.h"
+#include "connect/qtnetwork/qt_web_opener.h"
 #include "connect/qt/web_module.h"
 #include "app/base/qtcore/qt_event_loop.h"
 #include "hostile_web_host.h"

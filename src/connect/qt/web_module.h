@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "app/base/event_loop.h"
+#include "connect/qtnetwork/web_module_entry.h"
 #include "connect/web_opener.h"
 
 namespace kolt {
-
-// The one name the program looks up in the module. The caller owns the
-// opener it returns; the module is never let go of while one exists.
-#define KOLT_WEB_MODULE_ENTRY "KoltMakeWebOpener"
-extern "C" {
-using KoltMakeWebOpenerFn = WebOpener* (*)(int timeoutMs);
-}
 
 // The module's file name, and where the program looks for it: beside
 // itself (the build folder) and where the package puts it.

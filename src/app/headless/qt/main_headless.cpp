@@ -21,7 +21,7 @@
 #include "app/base/qtcore/single_instance.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
-#include "connect/qt/make_web_opener.h"
+#include "connect/qtnetwork/make_web_opener.h"
 #include "ping/system_probe.h"
 
 namespace {

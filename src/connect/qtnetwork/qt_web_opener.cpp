@@ -1,4 +1,4 @@
-#include "connect/qt/qt_web_opener.h"
+#include "connect/qtnetwork/qt_web_opener.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>

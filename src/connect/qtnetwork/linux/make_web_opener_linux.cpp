@@ -1,7 +1,7 @@
 // Linux: the web check goes through Qt Network.
-#include "connect/qt/make_web_opener.h"
+#include "connect/qtnetwork/make_web_opener.h"
 
-#include "connect/qt/qt_web_opener.h"
+#include "connect/qtnetwork/qt_web_opener.h"
 
 namespace kolt {
 

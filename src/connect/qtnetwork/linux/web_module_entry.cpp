@@ -3,8 +3,8 @@
 #include <QtGlobal>
 #include <type_traits>
 
-#include "connect/qt/qt_web_opener.h"
-#include "connect/qt/web_module.h"
+#include "connect/qtnetwork/qt_web_opener.h"
+#include "connect/qtnetwork/web_module_entry.h"
 
 extern "C" Q_DECL_EXPORT kolt::WebOpener* KoltMakeWebOpener(int timeoutMs) {
     return new kolt::QtWebOpener(timeoutMs);
