@@ -3,7 +3,7 @@
 # build takes, by the folder layout of the top CMakeLists.txt:
 set(KOLT_SOURCES_OF_BOTH src/*/*.cpp src/app/base/*.cpp src/app/headless/*.cpp)
 set(KOLT_SOURCES_OF_LINUX
-    src/main.cpp src/*/linux/*.cpp src/app/base/linux/*.cpp
+    src/app/qt/program/*.cpp src/*/linux/*.cpp src/app/base/linux/*.cpp
     src/*/qt/*.cpp src/*/qt/linux/*.cpp src/app/base/qt/*.cpp src/app/base/qtcore/*.cpp
     src/connect/qtnetwork/*.cpp src/connect/qtnetwork/linux/*.cpp
     src/app/headless/linux/*.cpp src/app/headless/qt/*.cpp)
