@@ -8,7 +8,7 @@ set(KOLT_SOURCES_OF_LINUX
     src/connect/qtnetwork/*.cpp src/connect/qtnetwork/linux/*.cpp
     src/app/headless/linux/*.cpp src/app/headless/qt/*.cpp)
 set(KOLT_SOURCES_OF_WINDOWS
-    src/*/windows/*.cpp src/app/base/windows/*.cpp src/*/win32/*.cpp src/app/base/win32/*.cpp
+    src/*/windows/*.cpp src/app/base/windows/*.cpp src/*/win32/*.cpp src/app/win32/program/*.cpp src/app/base/win32/*.cpp
     src/app/headless/windows/*.cpp)
 
 file(GLOB_RECURSE kolt_all_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} src/*.cpp)
