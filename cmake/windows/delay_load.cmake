@@ -3,8 +3,9 @@
 # windows' alpha blending and themes are loaded at their first call, not at
 # start-up: under wine each pulls in more DLLs and their set-up, which a
 # window waiting for Start has no use for. Loaded by the program itself,
-# they also come from the system folder only (src/app/win32/program/system_dlls.cpp),
-# which the loader does not promise for the imports it maps at start-up.
+# they also come from the system folder only
+# (src/app/win32/program/system_dlls.cpp), which the loader does not promise
+# for the imports it maps at start-up.
 # dlltool makes a delay-import library from the functions listed in
 # cmake/windows/<dll>.def; a function missing there still links through the
 # ordinary import library given after it, only loaded at start again.

@@ -10,9 +10,9 @@
 namespace kolt {
 
 // Qt Network on the desktops the Qt windows serve (the Windows program has
-// its own windows and asks WinINet, see app/win32/program/main.cpp); waits at most
-// `timeoutMs` (cut to 30 s) for an answer, which comes through Qt's event
-// loop.
+// its own windows and asks WinINet, see app/win32/program/main.cpp); waits
+// at most `timeoutMs` (cut to 30 s) for an answer, which comes through Qt's
+// event loop.
 std::unique_ptr<WebOpener> MakeWebOpener(int timeoutMs = kWebOpenDefaultTimeoutMs);
 
 }  // namespace kolt
