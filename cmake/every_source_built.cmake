@@ -6,7 +6,7 @@ set(KOLT_SOURCES_OF_LINUX
     src/app/qt/program/*.cpp src/*/linux/*.cpp src/app/base/linux/*.cpp
     src/*/qt/*.cpp src/*/qt/linux/*.cpp src/app/base/qt/*.cpp src/app/base/qtcore/*.cpp
     src/connect/qtnetwork/*.cpp src/connect/qtnetwork/linux/*.cpp
-    src/app/headless/linux/*.cpp src/app/headless/qt/*.cpp)
+    src/app/headless/linux/*.cpp src/app/headless/program/*.cpp)
 set(KOLT_SOURCES_OF_WINDOWS
     src/*/windows/*.cpp src/app/base/windows/*.cpp src/*/win32/*.cpp src/app/win32/program/*.cpp src/app/base/win32/*.cpp
     src/app/headless/windows/*.cpp)
