@@ -1,20 +1,26 @@
-# Every source file under src/ must belong to the build of one system at
-# least, so none lies there uncompiled and unnoticed. What each system's
-# build takes, by the folder layout of the top CMakeLists.txt:
-set(KOLT_SOURCES_OF_BOTH src/*/*.cpp src/app/base/*.cpp src/app/headless/*.cpp)
-set(KOLT_SOURCES_OF_LINUX
-    src/app/qt/program/*.cpp src/*/linux/*.cpp src/app/base/linux/*.cpp
-    src/*/qt/*.cpp src/*/qt/linux/*.cpp src/app/base/qt/*.cpp src/app/base/qtcore/*.cpp
-    src/connect/qtnetwork/*.cpp src/connect/qtnetwork/linux/*.cpp
-    src/app/headless/linux/*.cpp src/app/headless/program/*.cpp)
-set(KOLT_SOURCES_OF_WINDOWS
-    src/*/windows/*.cpp src/app/base/windows/*.cpp src/*/win32/*.cpp src/app/win32/program/*.cpp src/app/base/win32/*.cpp
-    src/app/headless/windows/*.cpp)
-
-file(GLOB_RECURSE kolt_all_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} src/*.cpp)
-file(GLOB kolt_built_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-     ${KOLT_SOURCES_OF_BOTH} ${KOLT_SOURCES_OF_LINUX} ${KOLT_SOURCES_OF_WINDOWS})
-list(REMOVE_ITEM kolt_all_sources ${kolt_built_sources})
-if(kolt_all_sources)
-  message(FATAL_ERROR "No system's build compiles these sources: ${kolt_all_sources}")
+# Every source file and header under src/ must belong to the build of one
+# system at least, so none lies there uncompiled and unnoticed; and within
+# one system's build to one target only, so none is compiled twice into one
+# program. Both are read from the table that the builds themselves take
+# their sources from (cmake/source_folders.cmake).
+file(GLOB_RECURSE kolt_unbuilt CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+foreach(kolt_system linux windows)
+  get_property(kolt_targets GLOBAL PROPERTY KOLT_TARGETS_${kolt_system})
+  set(kolt_built)
+  foreach(kolt_target ${kolt_targets})
+    kolt_sources_of(${kolt_target} kolt_target_sources ${kolt_system})
+    foreach(kolt_source ${kolt_target_sources})
+      if(kolt_source IN_LIST kolt_built)
+        message(FATAL_ERROR "${kolt_source} is in two of the ${kolt_system} build's targets")
+      endif()
+    endforeach()
+    list(APPEND kolt_built ${kolt_target_sources})
+  endforeach()
+  if(kolt_built)
+    list(REMOVE_ITEM kolt_unbuilt ${kolt_built})
+  endif()
+endforeach()
+if(kolt_unbuilt)
+  list(TRANSFORM kolt_unbuilt REPLACE "^${PROJECT_SOURCE_DIR}/" "")
+  message(FATAL_ERROR "No system's build compiles these sources: ${kolt_unbuilt}")
 endif()
