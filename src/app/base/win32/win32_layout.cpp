@@ -361,8 +361,6 @@ void BuiltWindow::Place(std::string_view name, const layout::TwipsRect& rect) {
     }
 }
 
-const layout::TwipsRect& BuiltWindow::PlaceOf(std::string_view name) const { return Find(name)->place; }
-
 void BuiltWindow::Rescale(int dpi) {
     dpi_ = dpi;
     for (Entry& e : entries_) {

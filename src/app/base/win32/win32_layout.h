@@ -64,7 +64,6 @@ public:
 
     // Moves a control (twips), remembered for a change of density.
     void Place(std::string_view name, const layout::TwipsRect& rect);
-    const layout::TwipsRect& PlaceOf(std::string_view name) const;
 
     // Sets a label's caption; a one-line caption wider than the label
     // makes it grow (layout::GrowToFit), as fonts differ between systems.
