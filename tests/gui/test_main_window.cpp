@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "app/base/qt/app_resources.h"
-#include "app/base/readable_text.h"
+#include "app/base/contrast_colour.h"
 #include "app/qt/desktop_notifier.h"
 #include "app/qt/form1.h"
 #include "app/resume.h"

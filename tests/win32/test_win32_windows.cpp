@@ -19,7 +19,7 @@
 #include "about/win32/frm_about.h"
 #include "app/base/clock.h"
 #include "app/base/context.h"
-#include "app/base/readable_text.h"
+#include "app/base/contrast_colour.h"
 #include "app/base/twips.h"
 #include "app/main_window_layout.h"
 #include "app/tray_status.h"

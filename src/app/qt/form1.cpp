@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/base/readable_text.h"
+#include "app/base/contrast_colour.h"
 #include "app/base/failure_text.h"
 #include "app/lifecycle.h"
 #include "app/base/qt/app_resources.h"

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "app/base/failure_text.h"
-#include "app/base/readable_text.h"
+#include "app/base/contrast_colour.h"
 #include "app/lifecycle.h"
 #include "app/resume.h"
 #include "app/run_loop.h"

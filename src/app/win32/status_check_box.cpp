@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/base/readable_text.h"
+#include "app/base/contrast_colour.h"
 #include "app/base/win32/win32_colour.h"
 #include "app/base/win32/win32_layout.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/base/readable_text.h"
+#include "app/base/contrast_colour.h"
 
 namespace kolt {
 namespace {
@@ -13,7 +13,7 @@ struct ColourCase {
     bool fades;  // disabled text can differ from enabled text and still read
 };
 
-TEST(ReadableText, EnabledAndDisabledTextReadOnEveryStatusColour) {
+TEST(ContrastColour, EnabledAndDisabledTextReadOnEveryStatusColour) {
     const ColourCase cases[] = {
         {"idle yellow", colours::idle, true},   {"checking navy", colours::checking, true},
         {"running green", colours::running, true}, {"ending red", colours::ending, true},
@@ -34,7 +34,7 @@ TEST(ReadableText, EnabledAndDisabledTextReadOnEveryStatusColour) {
 
 // The contrast is WCAG's to the last digits for every grey: each channel's
 // linear value is the sRGB curve's.
-TEST(ReadableText, ContrastFollowsTheSrgbCurveForEveryChannelValue) {
+TEST(ContrastColour, ContrastFollowsTheSrgbCurveForEveryChannelValue) {
     for (int v = 0; v <= 255; ++v) {
         const double c = v / 255.0;
         const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);

@@ -1,4 +1,4 @@
-#include "app/base/readable_text.h"
+#include "app/base/contrast_colour.h"
 
 #include <algorithm>
 #include <array>
