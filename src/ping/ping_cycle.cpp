@@ -7,7 +7,7 @@
 #include "app/base/timestamp.h"
 #include "ping/icmp_probe.h"
 #include "ping/ping_address.h"
-#include "ping/remarks.h"
+#include "ping/result_remarks.h"
 #include "ping/success_streak.h"
 #include "ping/tally.h"
 #include "ping/target_address.h"

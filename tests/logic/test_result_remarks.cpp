@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 #include "fakes.h"
-#include "ping/remarks.h"
+#include "ping/result_remarks.h"
 #include "remarks/quips.h"
 
 namespace kolt::test {

@@ -1,4 +1,4 @@
-#include "ping/remarks.h"
+#include "ping/result_remarks.h"
 
 #include "ping/icmp_probe.h"
 #include "ping/result_kinds.h"
