@@ -16,22 +16,7 @@ source "$(dirname "$0")/lib/desktop.sh"
 desktop_begin_test "$@"
 desktop_require Xvfb jwm xdotool xprop xwininfo xmessage python3 import
 
-# One window manager per run of this script, each on a screen of its own.
-if [[ -z ${KOLT_STARTUP_ID_WM:-} ]]; then
-    wms=(jwm)
-    if command -v openbox >/dev/null; then
-        wms+=(openbox)
-    else
-        echo "note: openbox is not installed; checked under jwm only"
-    fi
-    for wm in "${wms[@]}"; do
-        echo "--- $wm"
-        KOLT_STARTUP_ID_WM=$wm bash "$0" "$@" || exit $?
-    done
-    echo "PASS: a second copy with a launcher's startup id brings the window forward under ${wms[*]}"
-    exit 0
-fi
-wm=$KOLT_STARTUP_ID_WM
+desktop_each_wm "a second copy with a launcher's startup id brings the window forward" "$0" "$@"
 
 desktop_private_folders
 desktop_start_x
