@@ -18,6 +18,16 @@ std::string CaptionText(RandomSource& random) {
     return caption + (DrawWhole(random, 2) == 1 ? kMakerSite : kMakerSecondSite);
 }
 
+std::string CaptionForFrame(const std::string& caption, FrameDrawer frame) {
+    if (frame == FrameDrawer::WindowManager) return caption;
+    std::string shown;
+    for (const char c : caption) {
+        if (c == ' ' && !shown.empty() && shown.back() == ' ') continue;
+        shown += c;
+    }
+    return shown;
+}
+
 Placement LoadPlacement(int screenWidth, int screenHeight, int windowWidth, int windowHeight) {
     return {screenWidth - windowWidth - 200, screenHeight - windowHeight - 900};
 }

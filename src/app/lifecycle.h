@@ -15,6 +15,17 @@ inline constexpr int kMainHeightTwips = kMainWindowLayout.height;
 // sites, drawn with even odds.
 std::string CaptionText(RandomSource& random);
 
+// Who draws the window's frame, and so its caption.
+enum class FrameDrawer {
+    WindowManager,  // X11's window managers, Windows, a Wayland compositor that decorates
+    Program,        // the program's own toolkit, where the compositor leaves frames to it
+};
+// The caption as the frame shows it. The padding suits the window managers'
+// caption fonts; a toolkit's own frame sets the caption larger and centred
+// between its buttons, where the padding would push the site out of sight:
+// there the blanks between the name and the site are one.
+std::string CaptionForFrame(const std::string& caption, FrameDrawer frame);
+
 struct Placement {
     int left = 0;
     int top = 0;

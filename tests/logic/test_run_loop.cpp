@@ -382,6 +382,11 @@ TEST(Lifecycle, CaptionPlacementAndResize) {
     h.random.script = {0.2f, 0.7f};
     EXPECT_EQ(CaptionText(h.random), std::string("Orvenna's Ruduzo") + std::string(24, ' ') + kMakerSite);
     EXPECT_EQ(CaptionText(h.random), std::string("Orvenna's Ruduzo") + std::string(24, ' ') + kMakerSecondSite);
+    // Where the program draws its own frame, the padding is one blank; a
+    // window manager's frame shows the caption as it is.
+    const std::string padded = std::string("Orvenna's Ruduzo") + std::string(24, ' ') + kMakerSite;
+    EXPECT_EQ(CaptionForFrame(padded, FrameDrawer::WindowManager), padded);
+    EXPECT_EQ(CaptionForFrame(padded, FrameDrawer::Program), "Orvenna's Ruduzo www.orvenna.example.com");
 
     const Placement p = LoadPlacement(19200, 14400, 8295, 3840);
     EXPECT_EQ(p.left, 19200 - 8295 - 200);

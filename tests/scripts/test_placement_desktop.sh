@@ -18,22 +18,7 @@ source "$(dirname "$0")/lib/desktop.sh"
 desktop_begin_test "$@"
 desktop_require Xvfb jwm trayer xdotool xwininfo xprop python3 import
 
-# One window manager per run of this script, each on a screen of its own.
-if [[ -z ${KOLT_PLACEMENT_WM:-} ]]; then
-    wms=(jwm)
-    if command -v openbox >/dev/null; then
-        wms+=(openbox)
-    else
-        echo "note: openbox is not installed; placement checked under jwm only"
-    fi
-    for wm in "${wms[@]}"; do
-        echo "--- $wm"
-        KOLT_PLACEMENT_WM=$wm bash "$0" "$@" || exit $?
-    done
-    echo "PASS: the main window sits where it should under ${wms[*]}, also after each return from the tray"
-    exit 0
-fi
-wm=$KOLT_PLACEMENT_WM
+desktop_each_wm "the main window sits where it should, also after each return from the tray" "$0" "$@"
 
 desktop_private_folders
 desktop_start_x

@@ -220,7 +220,15 @@ void Form1::SetOuterSize(int widthPx, int heightPx) {
 }
 
 void Form1::RefreshCaption() {
-    setWindowTitle(QString::fromStdString(CaptionText(ctx_.svc.random)));
+    caption_ = CaptionText(ctx_.svc.random);
+    FitCaptionToFrame(true);
+}
+
+void Form1::FitCaptionToFrame(bool captionChanged) {
+    const FrameDrawer frame = DrawsOwnFrame(windowHandle()) ? FrameDrawer::Program : FrameDrawer::WindowManager;
+    if (frame == captionFrame_ && !captionChanged) return;
+    captionFrame_ = frame;
+    setWindowTitle(QString::fromStdString(CaptionForFrame(caption_, frame)));
 }
 
 // --- MainView -------------------------------------------------------------
@@ -510,6 +518,10 @@ bool Form1::event(QEvent* e) {
         // Later, so the window manager has finished putting this one in front.
         if (statusAfterRestore_) QTimer::singleShot(0, this, &Form1::RaiseStatusOnceActive);
     }
+    // Whether Qt draws the frame is known once the window is shown, and may
+    // change later; either way a repaint follows, before which the caption
+    // is set to suit it.
+    if (e->type() == QEvent::UpdateRequest) FitCaptionToFrame();
     return QMainWindow::event(e);
 }
 

@@ -24,8 +24,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/base/context.h"
+#include "app/lifecycle.h"
 #include "app/main_window_layout.h"
 #include "app/qt/frame_placement.h"
 
@@ -132,6 +134,9 @@ private:
     void BuildMenus();
     void AddMenuItems(QMenu* menu, const Menu& source);
     void RefreshCaption();
+    // The caption as this window's frame shows it, whoever draws the frame;
+    // set again only when that changed (or the caption did).
+    void FitCaptionToFrame(bool captionChanged = false);
     void Form_Resize();
     void SetOuterSize(int widthPx, int heightPx);
     QRect ScreenRect() const;
@@ -156,6 +161,8 @@ private:
     // Wayland: a minimize was asked for (Qt's frame, the program); the
     // compositor never tells whether it happened, nor Qt's state shows it.
     bool minimizeAsked_ = false;
+    std::string caption_;  // as drawn, before the frame has its say
+    FrameDrawer captionFrame_ = FrameDrawer::WindowManager;  // whose frame the title was set for
 
     PingedBox* ctlPinged_ = nullptr;
     QPushButton* btnStart_ = nullptr;

@@ -50,6 +50,31 @@ desktop_begin_test() {
     mkdir -p "$shots"
 }
 
+# Runs the calling script once per window manager, jwm and openbox (where
+# installed), each run on a screen of its own: call as desktop_each_wm
+# "WHAT PASSED" "$0" "$@" after desktop_begin_test. In the first call it runs
+# them all and exits; in each run it sets wm (the window manager's name,
+# from $KOLT_WM, which also picks one by hand) and returns.
+desktop_each_wm() {
+    local passed=$1 wms=(jwm) one
+    shift
+    if [[ -n ${KOLT_WM:-} ]]; then
+        wm=$KOLT_WM
+        return 0
+    fi
+    if command -v openbox >/dev/null; then
+        wms+=(openbox)
+    else
+        echo "note: openbox is not installed; checked under jwm only"
+    fi
+    for one in "${wms[@]}"; do
+        echo "--- $one"
+        KOLT_WM=$one bash "$@" || exit $?
+    done
+    echo "PASS: $passed under ${wms[*]}"
+    exit 0
+}
+
 desktop_start_x() {
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
