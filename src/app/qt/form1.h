@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/base/context.h"
 #include "app/main_window_layout.h"
@@ -127,6 +129,8 @@ private:
     void BuildControls();
     void BuildMenus();
     void AddMenuItems(QMenu* menu, const Menu& source);
+    // Each item enabled exactly when the logic offers its command.
+    void RefreshOffered();
     void RefreshCaption();
     void Form_Resize();
     void SetOuterSize(int widthPx, int heightPx);
@@ -154,6 +158,7 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QAction* mnuStartAtLogin_ = nullptr;
     QAction* mnuResumeWhenBack_ = nullptr;
+    std::vector<std::pair<QAction*, MenuCommand>> commands_;  // every item of every menu
     PendingPtr notice_;  // a message box of the window's own, while open
     FramePlacement placement_{*this, [this] { return ScreenRect(); }};
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping

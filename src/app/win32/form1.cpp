@@ -8,6 +8,7 @@
 
 #include "app/base/failure_text.h"
 #include "app/base/readable_text.h"
+#include "app/commands_offered.h"
 #include "app/lifecycle.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
@@ -302,7 +303,11 @@ void Form1::LockLoggingChecked() {
 }
 
 void Form1::SetStartEnabled(bool enabled) {
-    if (Alive()) EnableWindow(controls_.Get("btnStart"), enabled ? TRUE : FALSE);
+    if (!Alive()) return;
+    EnableWindow(controls_.Get("btnStart"), enabled ? TRUE : FALSE);
+    // The menu's Start is the same command: offered exactly when the button is.
+    EnableMenuItem(GetMenu(hwnd_), static_cast<UINT>(MenuId(MenuCommand::Start)),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void Form1::FormActivate() {
@@ -469,6 +474,8 @@ void Form1::ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
 }
 
 void Form1::RunMenuCommand(MenuCommand command) {
+    // A command posted or keyed in before its item was greyed.
+    if (!CommandOffered(ctx_.state, command)) return;
     switch (command) {
         case MenuCommand::Start: kolt::btnStart_Click(ctx_); break;
         case MenuCommand::Exit: kolt::btnExit_Click(ctx_); break;
@@ -494,6 +501,15 @@ void Form1::ToggleStartAtLogin() {
         ShowMessageBox(wanted ? "Kolt Ruduzo could not be set to start at login."
                               : "Kolt Ruduzo could not be kept from starting at login.",
                        kAppTitle, mb::kOk | mb::kIconExclamation);
+    }
+}
+
+void Form1::RefreshOffered(HMENU menu) {
+    for (int id = kFirstMenuId; id <= MenuId(kLastMenuCommand); ++id) {
+        const auto command = static_cast<MenuCommand>(id - kFirstMenuId);
+        if (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) == static_cast<UINT>(-1)) continue;
+        EnableMenuItem(menu, static_cast<UINT>(id),
+                       MF_BYCOMMAND | (CommandOffered(ctx_.state, command) ? MF_ENABLED : MF_GRAYED));
     }
 }
 
@@ -592,6 +608,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 EndNoticeIcon();
             return 0;
         case WM_INITMENUPOPUP:
+            RefreshOffered(reinterpret_cast<HMENU>(wParam));
             RefreshMenuChecks(reinterpret_cast<HMENU>(wParam));
             break;
         case WM_TIMER:

@@ -95,6 +95,8 @@ private:
     void OnCommand(int id, int notification);
     void RunMenuCommand(MenuCommand command);
     void ShowTrayPopup();
+    // Each item enabled exactly when the logic offers its command.
+    void RefreshOffered(HMENU menu);
     void RefreshMenuChecks(HMENU menu);
     void ToggleStartAtLogin();
     void OnTimer(UINT_PTR id);
