@@ -12,7 +12,9 @@
 #include "app/headless/linux/hand_over.h"
 #include "app/base/qt/app_resources.h"
 #include "app/qt/form1.h"
+#include "app/qt/no_display.h"
 #include "app/qt/qt_options.h"
+#include "app/qt/session_end.h"
 #include "app/qt/single_instance.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
 
     kolt::KeepLargeBuffersOutOfTheHeap();
     kolt::StayOffAbsentSessionBus();
+    kolt::SayWhenNoDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koltpinger"));
     QApplication::setDesktopFileName(QStringLiteral("koltpinger"));
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
                      [&mainWindow] { mainWindow.BringToFront(); });
 
     mainWindow.Form_Load();
+    const kolt::SessionEnd sessionEnd(loop, mainWindow.context());
     mainWindow.show();
     // --start: Start is pressed once the window has loaded and is shown, as
     // by the user, from the event loop.

@@ -97,7 +97,7 @@ void btnExit_Click(Context& ctx) {
 void Form_Unload(Context& ctx) {
     if (ctx.state.unloading) return;
     ctx.state.leaving = true;
-    LogLine(ctx, "-User ended the pinger process");
+    LogLine(ctx, kExitLine);
     EndRun(ctx);
     StopResumeWaiting(ctx);
     ctx.view.RemoveTrayIcon();

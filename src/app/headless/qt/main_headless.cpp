@@ -11,7 +11,7 @@
 #include "app/base/qt/qt_event_loop.h"
 #include "app/headless/headless_program.h"
 #include "app/headless/headless_view.h"
-#include "app/headless/linux/signal_pipe.h"
+#include "app/base/linux/signal_pipe.h"
 #include "app/headless/stream_lines.h"
 #include "app/qt/single_instance.h"
 #include "app/run_loop.h"
