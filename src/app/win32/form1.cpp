@@ -17,6 +17,7 @@
 #include "app/base/win32/win32_colour.h"
 #include "app/base/win32/win32_event_loop.h"
 #include "app/base/win32/message_box.h"
+#include "app/base/win32/open_message_box.h"
 #include "app/base/win32/resource_ids.h"
 #include "app/win32/single_instance.h"
 #include "app/base/win32/win32_text.h"
@@ -415,10 +416,22 @@ void Form1::CloseSecondaryWindows() {
 }
 
 int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
-    return win32::ShowMessageBox(Alive() ? hwnd_ : nullptr, text, caption, flags);
+    // Those who ask here only inform (a trapped failure), and may ask in the
+    // middle of a run: the box opens and the event loop goes on, rather
+    // than a loop of the box's own running the program underneath it.
+    const std::uint64_t number = nextNotice_++;
+    notices_[number] = OpenMessageBox(ctx_.svc.loop, Alive() ? hwnd_ : nullptr, text, caption, flags,
+                                      [this, number](int) { notices_.erase(number); });
+    return answer::kOk;
+}
+
+PendingPtr Form1::AskMessageBox(const std::string& text, const std::string& caption, int flags,
+                                std::function<void(int)> done) {
+    return OpenMessageBox(ctx_.svc.loop, Alive() ? hwnd_ : nullptr, text, caption, flags, std::move(done));
 }
 
 void Form1::EndProcess() {
+    notices_.clear();
     RemoveTrayIcon();
     CloseSecondaryWindows();
     if (Alive()) {
