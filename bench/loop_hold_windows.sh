@@ -45,7 +45,8 @@ desktop_start_x
 desktop_start_jwm_with_dock
 wine_prefix "$desktop_work/wine"
 "$WINE_SERVER" -p
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 lateness=$desktop_work/lateness.txt
 KOLT_TEST_LOOP_LATENESS="Z:${lateness//\//\\}" "$WINE_LOADER" "$program" --web-host "127.0.0.1:$port" \

@@ -39,7 +39,8 @@ name="Mia Tester"
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 args=(--web-host "127.0.0.1:$port" --targets 198.51.100.0/24)
 
 "$program" "${args[@]}" >"$desktop_work/program.log" 2>&1 &

@@ -17,7 +17,8 @@ desktop_start_x
 desktop_start_wm
 desktop_start_tray
 desktop_mixed_targets
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 log=$XDG_STATE_HOME/KoltPinger.log
 
 program_pid=""

@@ -22,7 +22,8 @@ unset DBUS_SESSION_BUS_ADDRESS
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 # The processes whose environment holds the mark $1 (readable ones: ours,
 # or all as root).

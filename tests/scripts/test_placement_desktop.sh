@@ -43,7 +43,8 @@ case $wm in
     *) desktop_fail "unknown window manager $wm" ;;
 esac
 [[ $wm == jwm ]] || desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')
 
 "$program" --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &

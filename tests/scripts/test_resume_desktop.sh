@@ -50,25 +50,12 @@ desktop_wait_for 'grep -qs ready "$desktop_work/notify.log"' 10 || desktop_fail 
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-# With --start the window goes to the tray at once: the tray host must own
-# the tray selection by then, or the program finds no tray and minimizes.
-tray_owned() {
-    python3 - <<'PY'
-import ctypes, ctypes.util, sys
-x = ctypes.CDLL(ctypes.util.find_library("X11"))
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-d = x.XOpenDisplay(None)
-sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
-PY
-}
-desktop_wait_for tray_owned 15 || desktop_fail "the tray host did not take the tray"
-desktop_start_web >/dev/null
+# With --start the window goes to the tray at once: desktop_start_tray has
+# waited until the tray host owns the tray selection, or the program would
+# find no tray and minimize.
+desktop_start_web
 web_pid=${desktop_pids[-1]}
-port=$(cat "$desktop_work/web.port")
+port=$desktop_web_port
 
 KOLTPINGER_TEST_MINUTE_SECONDS=2 "$program" --start --web-host "127.0.0.1:$port" --targets 198.51.100.0/24 \
     >"$desktop_work/program.log" 2>&1 &

@@ -25,7 +25,8 @@ for fifo in "${fifos[@]}"; do mkfifo -m 666 "$fifo"; done
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 "$program" --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
 program_pid=$!

@@ -15,7 +15,8 @@ log=$XDG_STATE_HOME/KoltPinger.log
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 # The program alone, in a folder of its own.
 mkdir -p "$desktop_work/alone/bin"

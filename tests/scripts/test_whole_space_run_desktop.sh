@@ -20,7 +20,8 @@ log=$XDG_STATE_HOME/KoltPinger.log
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 "$program" --web-host "127.0.0.1:$port" >"$desktop_work/program.log" 2>&1 &
 program_pid=$!

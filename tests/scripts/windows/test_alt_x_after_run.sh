@@ -35,7 +35,8 @@ desktop_start_x
 desktop_start_jwm_with_dock
 wine_prefix "$desktop_work/wine"
 "$WINE_SERVER" -p
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 # wine's tray icon: a small window of its explorer, docked in jwm's tray;
 # there while a run is under way.

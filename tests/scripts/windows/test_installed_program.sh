@@ -57,7 +57,8 @@ echo "version: $version"
 [[ $version =~ ^koltpinger\ \(Kolt\ Ruduzo\)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || desktop_fail "--version printed '$version'"
 
 # --- the installed program ---------------------------------------------------
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --web-host "127.0.0.1:$port" \
     --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
 program_pid=$!
