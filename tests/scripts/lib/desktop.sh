@@ -126,8 +126,8 @@ desktop_start_jwm_with_panel() {
         '<TaskListStyle list="all" group="true"><Font>Sans-9</Font></TaskListStyle>' \
         '<Tray x="0" y="-1" height="25" autohide="off"><TaskList maxwidth="256"/><Dock/></Tray>'
     desktop_wait_wm
+    # The panel is the tray's window: up once the tray takes icons.
     desktop_wait_tray
-    desktop_wait_for "xwininfo -root -tree | grep -q '\"JWM Tray\"'" 10 || desktop_fail "jwm showed no panel"
 }
 
 # Openbox with its stock settings: a frame of other sizes than jwm's, no
