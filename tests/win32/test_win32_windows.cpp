@@ -364,6 +364,43 @@ TEST_F(MainWindow, RunsIconGoesWithTheReturnUnlessTheLostNoticeKeepsIt) {
     Main().state.lastPing.reset();
 }
 
+// A box the run raises opens without a loop of its own: the call returns at
+// once, the window takes no input while the box is open, the answer comes
+// from the program's loop, and a box dropped unanswered (the run ended by
+// a tray Exit) goes and gives the window back.
+TEST_F(MainWindow, ARunsBoxOpensWithoutALoopOfItsOwn) {
+    int answered = 0;
+    PendingPtr box = form->AskMessageBox("Start failed: 5 - Out of luck", kAppTitle, mb::kOk,
+                                         [&answered](int answer) { answered = answer; });
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(form->hwnd()));
+    Settle();
+    const HWND shown = GetForegroundWindow();
+    EXPECT_NE(shown, form->hwnd());
+    EXPECT_EQ(GetAncestor(GetFocus(), GA_ROOT), shown) << "the focus is not in the box";
+    EXPECT_EQ(answered, 0);
+    Press(VK_RETURN);
+    for (int i = 0; i < 20 && answered == 0; ++i) Settle();  // the box goes first, which takes wine a moment
+    EXPECT_EQ(answered, answer::kOk);
+    EXPECT_TRUE(IsWindowEnabled(form->hwnd()));
+    box.reset();
+
+    // Yes or No must be chosen: Esc leaves the box open; dropped, it goes.
+    box = form->AskMessageBox("Go on?", kAppTitle, mb::kYesNo | mb::kIconQuestion,
+                              [&answered](int answer) { answered = answer; });
+    Settle();
+    const HWND question = GetForegroundWindow();
+    answered = 0;
+    Press(VK_ESCAPE);
+    EXPECT_EQ(answered, 0);
+    EXPECT_TRUE(IsWindowVisible(question));
+    box.reset();
+    Settle();
+    EXPECT_FALSE(IsWindow(question));
+    EXPECT_TRUE(IsWindowEnabled(form->hwnd()));
+    EXPECT_EQ(answered, 0);
+}
+
 // Last of the main window's own tests: the check box stays locked.
 TEST_F(MainWindow, LockedLogEventsStaysReadableOnEveryStatusColour) {
     HWND box = Control("ctlLoggingYN");
