@@ -94,11 +94,12 @@ snap_tray() {
     fi
 }
 
-# Watch the icon while pinging; stop the web server mid-run. The re-check,
-# more than 80 seconds after Start, then waits for an answer that never
-# comes (the navy phase) and fails.
+# Watch the icon while pinging; stop the web server mid-run, once the tray
+# has shown a ping's answer. The re-check, more than 80 seconds after
+# Start, then waits for an answer that never comes (the navy phase) and
+# fails.
 snap_tray
-while ((SECONDS - started < 20)); do snap_tray; sleep 0.3; done
+while [[ -z ${seen[answered]:-}${seen[unanswered]:-} ]] && ((SECONDS - started < 60)); do snap_tray; sleep 0.3; done
 kill -STOP "$web_pid"
 web_stopped=1
 trap 'if [[ -n ${web_stopped:-} ]]; then kill -CONT "$web_pid" 2>/dev/null || true; fi; desktop_cleanup' EXIT
@@ -117,8 +118,7 @@ done
 [[ -n ${seen[answered]:-} || -n ${seen[unanswered]:-} ]] || fail "the tray never showed a ping's answer"
 
 desktop_wait_for '(( $(wc -l <"$notices") >= 1 ))' 5 || fail "no notice when the run ended"
-sleep 0.5
-import -window root "$shots/resume-waiting.png"
+desktop_shot root "$shots/resume-waiting.png"
 python3 - "$notices" <<'PY' || fail "the end-of-run notice is not as expected"
 import json, re, sys
 n = json.loads(open(sys.argv[1]).readline())
@@ -187,12 +187,12 @@ PY
     xmessage -geometry +780+40 -title notice-view -file "$desktop_work/notice.txt" &
     desktop_pids+=($!)
 fi
-sleep 1.5
-import -window root "$shots/desktop-notice.png"
+desktop_wait_for "xdotool search --onlyvisible --class Dunst >/dev/null 2>&1 || xdotool search --onlyvisible --name notice-view >/dev/null 2>&1" 10 ||
+    echo "note: no notice window showed for the picture"
+desktop_shot root "$shots/desktop-notice.png"
 
 # Exit from the tray: the process ends at once.
-xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
-sleep 0.5
+desktop_open_tray_popup || fail "a right click on the tray icon opened no popup"
 xdotool key x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 || fail "the program did not end after Exit"
 echo "PASS: --start, tray states, run lost, waiting, resumed by itself, notices"

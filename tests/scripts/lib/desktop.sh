@@ -96,13 +96,13 @@ PY
 
 # Waits until a window manager has announced itself on the root window.
 desktop_wait_wm() {
-    desktop_wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 10 ||
-        desktop_fail "the window manager did not start"
+    desktop_wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 30 ||
+        desktop_fail "the window manager did not start: $(cat "$desktop_work"/{jwm,openbox}.log 2>/dev/null)"
 }
 
 # Waits until a system tray takes icons.
 desktop_wait_tray() {
-    desktop_wait_for "desktop_selection_owned _NET_SYSTEM_TRAY_S0" 10 || desktop_fail "the system tray did not start"
+    desktop_wait_for "desktop_selection_owned _NET_SYSTEM_TRAY_S0" 30 || desktop_fail "the system tray did not start"
 }
 
 desktop_start_wm() {
@@ -171,6 +171,37 @@ PY
     desktop_pids+=($!)
     desktop_wait_for "[[ -s '$desktop_work/web.port' ]]" 10 || desktop_fail "the web server did not start"
     desktop_web_port=$(cat "$desktop_work/web.port")
+}
+
+# Saves a picture of window $1 ("root": the whole screen) to $2 once what
+# it shows has settled (two looks alike); further arguments go to import.
+desktop_shot() {
+    local target=$1 file=$2 last="" now _
+    shift 2
+    for _ in $(seq 30); do
+        now=$(import -window "$target" "$@" rgb:- 2>/dev/null | md5sum)
+        [[ $now == "$last" ]] && break
+        last=$now
+        sleep 0.1
+    done
+    import -window "$target" "$@" "$file" 2>/dev/null || true
+}
+
+# How many windows of the program are shown (an open menu is one more).
+desktop_windows_shown() { xdotool search --onlyvisible --class koltpinger 2>/dev/null | wc -l; }
+
+# Types keys $2... into window $1 to open a menu, and waits until it shows;
+# desktop_menu_closed then waits until it has gone again.
+desktop_menu_base=0
+desktop_open_menu() {
+    local win=$1
+    shift
+    desktop_menu_base=$(desktop_windows_shown)
+    desktop_keys_to "$win" "$@"
+    desktop_wait_for '(( $(desktop_windows_shown) > desktop_menu_base ))' 5
+}
+desktop_menu_closed() {
+    desktop_wait_for '(( $(desktop_windows_shown) <= desktop_menu_base ))' 5
 }
 
 # Makes $1 the active window and waits until it has the keyboard focus.
