@@ -25,16 +25,7 @@ mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
 
-cleanup() {
-    wine_stop
-    desktop_cleanup
-}
-trap cleanup EXIT
-
-desktop_start_x
-desktop_start_jwm_with_dock
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
+wine_desktop
 desktop_start_web
 port=$desktop_web_port
 

@@ -55,18 +55,9 @@ drop_share() {
     rmdir "$share" 2>/dev/null || true
 }
 
-cleanup() {
-    wine_stop
-    drop_share
-    desktop_cleanup
-}
-trap cleanup EXIT
+trap "drop_share; desktop_cleanup" EXIT
 make_share || { echo "SKIP: no cpu cgroup to give the program a small share of a processor (needs root)"; exit 77; }
-
-desktop_start_x
-desktop_start_jwm_with_dock
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
+wine_desktop drop_share
 desktop_start_web
 
 # A failed round: a picture of the screen, the program ended, the test failed.

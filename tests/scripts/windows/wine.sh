@@ -51,3 +51,17 @@ wine_stop() {
     "$WINE_SERVER" -k 2>/dev/null || true
     "$WINE_SERVER" -w 2>/dev/null || true
 }
+
+# wine_desktop [CLEANUP]: a desktop for a Windows program (lib/desktop.sh,
+# sourced first): X, jwm with its dock (the X tray wine's icons dock into),
+# a fresh prefix in the desktop's work folder with its server running. On
+# exit the server, then CLEANUP (a command of the caller's), then the
+# desktop end.
+wine_desktop() {
+    # shellcheck disable=SC2064
+    trap "wine_stop; ${1:-:}; desktop_cleanup" EXIT
+    desktop_start_x
+    desktop_start_jwm_with_dock
+    wine_prefix "$desktop_work/wine"
+    "$WINE_SERVER" -p
+}
