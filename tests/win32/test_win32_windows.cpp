@@ -364,6 +364,25 @@ TEST_F(MainWindow, RunsIconGoesWithTheReturnUnlessTheLostNoticeKeepsIt) {
     Main().state.lastPing.reset();
 }
 
+// The menus offer what the logic offers, as they open: during "Bye" the
+// File menu's Start and Exit are greyed; otherwise Start is offered while
+// no run is under way.
+TEST_F(MainWindow, MenusOfferWhatTheLogicOffersAsTheyOpen) {
+    const HMENU file = GetSubMenu(GetMenu(form->hwnd()), 0);
+    ASSERT_NE(file, nullptr);
+    const auto greyed = [file](MenuCommand command) {
+        const UINT id = static_cast<UINT>(2000 + static_cast<int>(command));  // the items' ids (form1.cpp)
+        return (GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    for (const bool leaving : {true, false}) {
+        Main().state.leaving = leaving;
+        SendMessageW(form->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        EXPECT_EQ(greyed(MenuCommand::Start), leaving) << "leaving " << leaving;
+        EXPECT_EQ(greyed(MenuCommand::Exit), leaving) << "leaving " << leaving;
+        EXPECT_EQ(greyed(MenuCommand::ResumeWhenBack), leaving) << "leaving " << leaving;
+    }
+}
+
 // A box the run raises opens without a loop of its own: the call returns at
 // once, the window takes no input while the box is open, the answer comes
 // from the program's loop, and a box dropped unanswered (the run ended by
