@@ -77,7 +77,7 @@ desktop_start_wm
 desktop_start_tray
 # Not in $(...): the server's pid must reach desktop_pids of this shell,
 # or it outlives the script.
-desktop_start_web >/dev/null
+desktop_start_web
 port=$(cat "$desktop_work/web.port")
 args=(--web-host "127.0.0.1:$port" --targets 203.0.113.0/24)
 

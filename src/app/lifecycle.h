@@ -51,6 +51,9 @@ Seconds ByeDeadline(const Clock& clock);
 // about a second (the event loop goes on), then the program unloads.
 void btnExit_Click(Context& ctx);
 
+// The last line of a logged session.
+inline constexpr const char* kExitLine = "-User ended the pinger process";
+
 // Logs the end, ends the run wherever it waits, removes the tray icon,
 // closes the secondary windows and ends the process.
 void Form_Unload(Context& ctx);

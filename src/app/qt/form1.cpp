@@ -37,6 +37,7 @@
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
+#include "app/commands_offered.h"
 #include "app/start_at_login.h"
 #include "app/tray_status.h"
 #include "remarks/qt/system_menu_qt.h"
@@ -170,6 +171,7 @@ void Form1::AddMenuItems(QMenu* menu, const Menu& source) {
         }
         action->setCheckable(item.checkable);
         action->setObjectName(QtText(item.name));
+        commands_.emplace_back(action, item.command);
         if (!item.hint.empty()) {
             action->setToolTip(QtText(item.hint));
             action->setStatusTip(QtText(item.hint));
@@ -184,11 +186,17 @@ void Form1::BuildMenus() {
         // The window has no status bar: the hints show as tooltips.
         menu->setToolTipsVisible(true);
         AddMenuItems(menu, source);
+        connect(menu, &QMenu::aboutToShow, this, &Form1::RefreshOffered);
     }
     popup_ = new QMenu(QtText(kTrayPopUp.caption), this);
     popup_->setObjectName(QtText(kTrayPopUp.name));
     popup_->setToolTipsVisible(true);
     AddMenuItems(popup_, kTrayPopUp);
+    connect(popup_, &QMenu::aboutToShow, this, &Form1::RefreshOffered);
+}
+
+void Form1::RefreshOffered() {
+    for (const auto& [action, command] : commands_) action->setEnabled(CommandOffered(ctx_.state, command));
 }
 
 void Form1::Form_Load() {
@@ -427,7 +435,7 @@ void Form1::btnStart_Click() { kolt::btnStart_Click(ctx_); }
 void Form1::btnExit_Click() { kolt::btnExit_Click(ctx_); }
 
 void Form1::ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal) {
-    if (!make || ended_) return;
+    if (!make || ended_ || ctx_.state.leaving) return;
     if (!slot) slot = make(this);
     if (!slot) return;
     if (modal) {

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/base/context.h"
 #include "app/lifecycle.h"
@@ -133,6 +135,8 @@ private:
     void BuildControls();
     void BuildMenus();
     void AddMenuItems(QMenu* menu, const Menu& source);
+    // Each item enabled exactly when the logic offers its command.
+    void RefreshOffered();
     void RefreshCaption();
     // The caption as this window's frame shows it, whoever draws the frame;
     // set again only when that changed (or the caption did).
@@ -175,6 +179,7 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QAction* mnuStartAtLogin_ = nullptr;
     QAction* mnuResumeWhenBack_ = nullptr;
+    std::vector<std::pair<QAction*, MenuCommand>> commands_;  // every item of every menu
     PendingPtr notice_;  // a message box of the window's own, while open
     FramePlacement placement_{*this, [this] { return ScreenRect(); }};
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping
