@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     QEventLoop waiting;
-    const kolt::JobPtr wait = kolt::StartJob(kolt::WaitSeconds(form.context(), seconds), [&] { waiting.quit(); });
+    const kolt::JobPtr wait = kolt::StartJob(kolt::WaitSeconds(form.context(), seconds),
+                                             [&](std::exception_ptr failure) {
+                                                 if (failure) std::rethrow_exception(failure);
+                                                 waiting.quit();
+                                             });
     if (!wait->Finished()) waiting.exec();
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -32,7 +32,8 @@ export QT_QPA_PLATFORM=xcb
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 log=$XDG_STATE_HOME/KoltPinger.log
 
 "$program" --web-host "127.0.0.1:$port" --targets 198.51.100.128/25 >"$desktop_work/program.log" 2>&1 &

@@ -24,7 +24,8 @@ for binary in "$program" "$build_dir/koltpinger-headless"; do
 done
 desktop_require Xvfb jwm trayer xdotool xwininfo python3
 
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 args=(--web-host "127.0.0.1:$port" --targets 127.0.0.0/8)
 now_ns() { date +%s%N; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }

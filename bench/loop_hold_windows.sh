@@ -19,11 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/scripts/lib/desktop.sh"
 desktop_isolate_network "$0" "$@"
 source "$here/../tests/scripts/windows/wine.sh"
-cleanup() {
-    wine_stop
-    desktop_cleanup
-}
-trap cleanup EXIT
+trap desktop_cleanup EXIT
 
 build_dir=$(realpath "${1:-$here/../build-windows}")
 program=$build_dir/koltpinger.exe
@@ -41,11 +37,9 @@ ip link set silent1 up
 ip neigh add 198.51.100.2 lladdr 02:00:00:00:00:02 dev silent0 nud permanent
 ip route add 198.51.100.128/25 via 198.51.100.2
 
-desktop_start_x
-desktop_start_jwm_with_dock
-wine_prefix "$desktop_work/wine"
-"$WINE_SERVER" -p
-port=$(desktop_start_web)
+wine_desktop
+desktop_start_web
+port=$desktop_web_port
 
 lateness=$desktop_work/lateness.txt
 KOLT_TEST_LOOP_LATENESS="Z:${lateness//\//\\}" "$WINE_LOADER" "$program" --web-host "127.0.0.1:$port" \

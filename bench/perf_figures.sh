@@ -8,7 +8,10 @@
 # - idle before Start: wakeups of the main thread in 20 s, beside a Qt
 #   window with a label and a button (bench/minimal_qt_window);
 # - launch to a mapped window and resident memory 2 s later, beside that
-#   window: median of 7, the two launched in turn;
+#   window: median of 7, the two launched in turn; on X11, then the same on
+#   Wayland under a headless sway (run as an ordinary user, no platform
+#   forced; skipped where sway or Qt's Wayland platform is missing), where
+#   the window counts as mapped when sway maps it, at its first frame;
 # - during a run: wakeups of the main thread and processor time per ping,
 #   beside ping(8) (and fping, where installed) sending to a silent address
 #   at about the program's pace, and beside the label-and-button window
@@ -35,6 +38,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/scripts/lib/desktop.sh"
+source "$here/../tests/scripts/lib/sway.sh"
 desktop_isolate_network "$0" "$@"
 # The wine server first: it is found through its prefix, which the desktop's
 # clean-up deletes.
@@ -73,7 +77,7 @@ desktop_start_wm
 desktop_start_tray
 # Not in $(...): the server's pid must reach desktop_pids of this shell,
 # or it outlives the script.
-desktop_start_web >/dev/null
+desktop_start_web
 port=$(cat "$desktop_work/web.port")
 args=(--web-host "127.0.0.1:$port" --targets 203.0.113.0/24)
 
@@ -140,6 +144,64 @@ if wanted launch; then
     m_program_rss=$(median "${program_rss[@]}") m_peer_rss=$(median "${peer_rss[@]}")
     row "launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.3"
     row "resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.1"
+fi
+
+# --- The same on Wayland: a headless sway of its own, in a subshell with
+# folders of its own, so the X11 parts below find theirs as they were.
+wayland_ready() {
+    command -v sway >/dev/null && command -v swaymsg >/dev/null && command -v jq >/dev/null &&
+        command -v setpriv >/dev/null && [[ $(id -u) -eq 0 ]] &&
+        compgen -G '/usr/lib/*/qt6/plugins/wayland-shell-integration/libxdg-shell.so' >/dev/null
+}
+if wanted launch && ! wayland_ready; then
+    echo "(Wayland: skipped, no sway, jq or Qt's Wayland platform, or not root)"
+elif wanted launch; then
+    (
+        trap sway_stop EXIT
+        unset QT_QPA_PLATFORM DISPLAY
+        export HOME=$desktop_work/wayland
+        export XDG_CONFIG_HOME=$HOME/config XDG_STATE_HOME=$HOME/state XDG_DATA_HOME=$HOME/data
+        export XDG_CACHE_HOME=$HOME/cache XDG_RUNTIME_DIR=$HOME/runtime
+        mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+        wayland_program=$(desktop_program_for_user "$sway_user" "$program")
+        wayland_peer=$(desktop_program_for_user "$sway_user" "$peer")
+        sway_start no-bar
+        # sway tells of every window it maps: the process id of each, as it
+        # comes ("ready" first: a subscription to ticks starts with one).
+        exec {mapped}< <(sway_as_user swaymsg -r -t subscribe -m '["window", "tick"]' 2>/dev/null |
+            jq --unbuffered -r 'if .first == true then "ready" elif .change == "new" then .container.pid else empty end')
+        read -r -t 30 ready <&"$mapped" && [[ $ready == ready ]] || { echo "error: sway tells nothing" >&2; exit 1; }
+        # Starts a program as the session's user and waits for sway to map
+        # its window; sets launched_pid and launched_ms.
+        launch() {
+            local start pid
+            start=$(now_ns)
+            sway_spawn "$desktop_work/wayland-programs.log" "$@"
+            launched_pid=$sway_spawned
+            while :; do
+                if ! read -r -t 60 pid <&"$mapped"; then
+                    echo "error: $* showed no window on Wayland" >&2
+                    cat "$desktop_work/wayland-programs.log" >&2
+                    exit 1
+                fi
+                [[ $pid == "$launched_pid" ]] && break
+            done
+            launched_ms=$((($(now_ns) - start) / 1000000))
+        }
+        launch "$wayland_peer" --label-and-button && stop "$launched_pid"
+        launch "$wayland_program" "${args[@]}" && stop "$launched_pid"
+        program_ms=() peer_ms=() program_rss=() peer_rss=()
+        for _ in $(seq $samples); do
+            sample peer "$wayland_peer" --label-and-button
+            sample program "$wayland_program" "${args[@]}"
+        done
+        m_program_ms=$(median "${program_ms[@]}") m_peer_ms=$(median "${peer_ms[@]}")
+        m_program_rss=$(median "${program_rss[@]}") m_peer_rss=$(median "${peer_rss[@]}")
+        row "Wayland: launch to a mapped window (ms)" "$m_program_ms" "$m_peer_ms" \
+            "$(ratio "$m_program_ms" "$m_peer_ms")" "<= 1.3"
+        row "Wayland: resident memory 2 s after (KiB)" "$m_program_rss" "$m_peer_rss" \
+            "$(ratio "$m_program_rss" "$m_peer_rss")" "<= 1.1"
+    )
 fi
 
 # --- Idle before Start: the two windows side by side for 20 s.

@@ -18,6 +18,16 @@ std::string CaptionText(RandomSource& random) {
     return caption + (DrawWhole(random, 2) == 1 ? kMakerSite : kMakerSecondSite);
 }
 
+std::string CaptionForFrame(const std::string& caption, FrameDrawer frame) {
+    if (frame == FrameDrawer::WindowManager) return caption;
+    std::string shown;
+    for (const char c : caption) {
+        if (c == ' ' && !shown.empty() && shown.back() == ' ') continue;
+        shown += c;
+    }
+    return shown;
+}
+
 Placement LoadPlacement(int screenWidth, int screenHeight, int windowWidth, int windowHeight) {
     return {screenWidth - windowWidth - 200, screenHeight - windowHeight - 900};
 }
@@ -65,6 +75,7 @@ void FormLoad(Context& ctx) {
     InitTally(s);
     LoadName(ctx);
     s.resumeWhenBack = ReadResumeWhenBack(ctx.svc.settingsPath);
+    s.followRun = [&ctx](const RunNews& news) { FollowRun(ctx, news); };
     ctx.view.SetStatusColour(colours::idle);
     InitWebHosts(s, ctx.svc.clock, ctx.svc.options.webHosts);
     ShowNotices(ctx);
@@ -83,11 +94,14 @@ Seconds ByeDeadline(const Clock& clock) {
 }
 
 void btnExit_Click(Context& ctx) {
-    if (ctx.state.unloading || ctx.state.byeTimer) return;
-    // Nothing of a run goes on behind the farewell.
+    if (ctx.state.leaving) return;
+    // From here on nothing starts: no run, no check of Resume When Back;
+    // nothing of a run goes on behind the farewell.
+    ctx.state.leaving = true;
     EndRun(ctx);
+    StopResumeWaiting(ctx);
     ctx.view.RemoveTrayIcon();
-    ctx.view.SetStartEnabled(false);
+    ctx.view.SetStartEnabled(StartOffered(ctx.state));
     ctx.view.SetMessageText("Bye");
     ctx.view.SetStatusColour(colours::ending);
     const std::int64_t ms = ByeDeadline(ctx.svc.clock) * 1000 - ctx.svc.clock.nowMs();
@@ -96,7 +110,8 @@ void btnExit_Click(Context& ctx) {
 
 void Form_Unload(Context& ctx) {
     if (ctx.state.unloading) return;
-    LogLine(ctx, "-User ended the pinger process");
+    ctx.state.leaving = true;
+    LogLine(ctx, kExitLine);
     EndRun(ctx);
     StopResumeWaiting(ctx);
     ctx.view.RemoveTrayIcon();

@@ -15,6 +15,17 @@ inline constexpr int kMainHeightTwips = kMainWindowLayout.height;
 // sites, drawn with even odds.
 std::string CaptionText(RandomSource& random);
 
+// Who draws the window's frame, and so its caption.
+enum class FrameDrawer {
+    WindowManager,  // X11's window managers, Windows, a Wayland compositor that decorates
+    Program,        // the program's own toolkit, where the compositor leaves frames to it
+};
+// The caption as the frame shows it. The padding suits the window managers'
+// caption fonts; a toolkit's own frame sets the caption larger and centred
+// between its buttons, where the padding would push the site out of sight:
+// there the blanks between the name and the site are one.
+std::string CaptionForFrame(const std::string& caption, FrameDrawer frame);
+
 struct Placement {
     int left = 0;
     int top = 0;
@@ -39,6 +50,9 @@ Seconds ByeDeadline(const Clock& clock);
 // The Exit button: the run ends where it waits, "Bye" shows on red for
 // about a second (the event loop goes on), then the program unloads.
 void btnExit_Click(Context& ctx);
+
+// The last line of a logged session.
+inline constexpr const char* kExitLine = "-User ended the pinger process";
 
 // Logs the end, ends the run wherever it waits, removes the tray icon,
 // closes the secondary windows and ends the process.

@@ -15,6 +15,7 @@ Seconds Minute(const Context& ctx) { return ctx.svc.options.resumeMinuteSeconds;
 
 // One timer for the next check; no processor time until it fires.
 void Arm(Context& ctx, Seconds at) {
+    if (ctx.state.leaving) return;
     const std::int64_t ms = at * 1000 - ctx.svc.clock.nowMs();
     ctx.state.resumeTimer = ctx.svc.loop.After(std::max<std::int64_t>(ms, 0), [&ctx] { ResumeCheckDue(ctx); });
 }
@@ -59,6 +60,8 @@ std::string LostNoticeBody(LossReason reason) {
            "so pinging has stopped.";
 }
 
+namespace {
+
 void AfterRunLost(Context& ctx, LossReason reason, bool windowWasInFront) {
     std::string body = LostNoticeBody(reason);
     if (ctx.state.resumeWhenBack) {
@@ -70,25 +73,59 @@ void AfterRunLost(Context& ctx, LossReason reason, bool windowWasInFront) {
     if (!windowWasInFront) ctx.view.ShowDesktopNotice(kLostSummary, body);
 }
 
-void AfterRunResumed(Context& ctx, bool windowWasInFront) {
-    NoteResumed(ctx.state.resume, ctx.svc.clock.now());
-    if (!windowWasInFront) ctx.view.ShowDesktopNotice(kBackSummary, kBackNoticeBody);
+void AfterRunEnded(Context& ctx, const RunNews& news) {
+    AppState& s = ctx.state;
+    switch (news.end) {
+        case RunEnd::FiveAnswered:
+            AfterRunLost(ctx, LossReason::SuccessStreak, news.windowWasInFront);
+            return;
+        case RunEnd::CheckFailed:
+            AfterRunLost(ctx, LossReason::CheckFailed, news.windowWasInFront);
+            return;
+        case RunEnd::FirstCheckFailed:
+            if (news.kind == StartKind::Resume) {
+                if (s.resumeWhenBack) Schedule(ctx, ScheduleAfterFailedCheck(s.resume, ctx.svc.clock.now(), Minute(ctx)));
+            } else if (s.unattended) {
+                // Nobody is there to press Start again: as after a line lost during a run.
+                AfterRunLost(ctx, LossReason::CheckFailed, news.windowWasInFront);
+            }
+            return;
+        case RunEnd::NoRightToPing:
+        case RunEnd::Exit:
+        case RunEnd::Failed:
+            return;
+    }
+}
+
+}  // namespace
+
+void FollowRun(Context& ctx, const RunNews& news) {
+    if (ctx.state.leaving) return;
+    switch (news.stage) {
+        case RunNews::Stage::Started:
+            if (news.kind == StartKind::User) StopResumeWaiting(ctx);
+            return;
+        case RunNews::Stage::InTray:
+            if (news.kind != StartKind::Resume) return;
+            NoteResumed(ctx.state.resume, ctx.svc.clock.now());
+            if (!news.windowWasInFront) ctx.view.ShowDesktopNotice(kBackSummary, kBackNoticeBody);
+            return;
+        case RunNews::Stage::Ended:
+            AfterRunEnded(ctx, news);
+            return;
+    }
 }
 
 void ResumeCheckDue(Context& ctx) {
     AppState& s = ctx.state;
-    if (!s.resumeWhenBack || s.unloading || s.run || !s.resume.nextCheck) return;
+    if (!s.resumeWhenBack || s.leaving || s.run || !s.resume.nextCheck) return;
     if (ctx.svc.clock.now() < *s.resume.nextCheck) {
         Arm(ctx, *s.resume.nextCheck);  // a timer that fired early
         return;
     }
     s.resume.nextCheck.reset();
     s.resumeTimer.reset();
-    StartRun(ctx, StartKind::Resume, [&ctx](RunEnd end) {
-        AppState& state = ctx.state;
-        if (end == RunEnd::FirstCheckFailed && state.resumeWhenBack && !state.unloading)
-            Schedule(ctx, ScheduleAfterFailedCheck(state.resume, ctx.svc.clock.now(), Minute(ctx)));
-    });
+    StartRun(ctx, StartKind::Resume);
 }
 
 void StopResumeWaiting(Context& ctx) {

@@ -13,7 +13,7 @@ namespace kolt {
 // key at all is off, so settings files from before the option read as off.
 inline constexpr const char* kResumeKey = "ResumeWhenBack";
 
-// Why a run ended.
+// Why the line is presumed lost.
 enum class LossReason {
     CheckFailed,    // a connection check opened no web site
     SuccessStreak,  // five pings in a row were answered
@@ -26,14 +26,17 @@ bool ReadResumeWhenBack(const std::string& settingsPath);
 // off ends any waiting at once.
 void SetResumeWhenBack(Context& ctx, bool on);
 
-// The run loop's end of a run whose connection is presumed lost, after the
-// end-of-run notice is shown: with the option on, one more line says when
-// the next check comes and the check is scheduled. A desktop notice tells
-// the reason unless the window was in front when the run ended.
-void AfterRunLost(Context& ctx, LossReason reason, bool windowWasInFront);
-
-// A run that started by itself has passed its check and is in the tray.
-void AfterRunResumed(Context& ctx, bool windowWasInFront);
+// What follows a run, decided here once for every run whoever started it
+// and whichever front end shows it (FormLoad makes it the state's
+// follower). A user's Start stops the waiting; a run started by itself that
+// reaches the tray says the line is back. A run that lost the line says so
+// in a desktop notice unless the window was in front, and with the option
+// on the message box says when the next check comes and it is scheduled;
+// a first check that fails at a resume schedules the next one (and, where
+// nobody watches, at any Start). Nothing follows a run that ended without
+// the right to ping, through Exit or a trapped failure, nor anything once
+// the program is leaving.
+void FollowRun(Context& ctx, const RunNews& news);
 
 // The scheduled time has come: start a run by itself; when its check finds
 // the line still down, schedule the next check.

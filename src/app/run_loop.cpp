@@ -1,13 +1,13 @@
 #include "app/run_loop.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "app/base/failure_text.h"
 #include "app/base/settings_file.h"
 #include "app/base/text.h"
 #include "app/notices.h"
-#include "app/resume.h"
 #include "app/tray_status.h"
 #include "connect/connection_check.h"
 #include "ping/icmp_probe.h"
@@ -61,7 +61,24 @@ private:
     IcmpProbe& probe_;
 };
 
-Task<RunEnd> Run(Context& ctx, StartKind kind) {
+// Tells the follower, if the program has one.
+void Tell(Context& ctx, const RunNews& news) {
+    if (ctx.state.followRun) ctx.state.followRun(news);
+}
+
+// Back from the tray, idle, the refusal in view: the right to ping was
+// taken away during the run.
+void ShowRefusal(Context& ctx) {
+    ctx.view.CloseSecondaryWindows();
+    ctx.view.FormActivate();
+    ctx.view.ShowMain();
+    ctx.view.SetStatusColour(colours::idle);
+    KeepRefusalInView(ctx);
+}
+
+// The run itself: it answers why it ended and leaves what follows to its
+// follower. `news` carries its kind and gets whether the window was in front.
+Task<RunEnd> Run(Context& ctx, RunNews& news) {
     AppState& s = ctx.state;
     const NetworkKept networkKept(ctx.svc.probe);
     s.started = true;
@@ -70,7 +87,7 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
     ctx.view.HideNameControls();
     SwitchLoggingOn(ctx);
 
-    ctx.view.SetStartEnabled(false);
+    ctx.view.SetStartEnabled(StartOffered(s));
     s.connectionDown = false;
     s.pingRefused = false;
     s.streakPos = 0;
@@ -88,20 +105,22 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
     const bool connected = co_await CheckConnection(ctx);
     if (!connected) {
         ShowNotices(ctx);
-        co_return RunEnd::FirstCheckFailed;
+        // A check that failed through its own trap set nothing down.
+        co_return s.connectionDown ? RunEnd::FirstCheckFailed : RunEnd::Failed;
     }
 
     // Judged before the window goes: a user looking at it sees the run start.
-    const bool windowWasInFront = ctx.view.MainWindowInFront();
+    news.windowWasInFront = ctx.view.MainWindowInFront();
     ShowTray(ctx);
     MinimizeToTray(ctx);
     s.startTime = ctx.svc.clock.now();
     ctx.view.SetStatusColour(colours::running);
     ctx.view.SetMessageText(Timestamp(ctx) + "-Started");
     ShowNotices(ctx);
-    if (kind == StartKind::Resume) AfterRunResumed(ctx, windowWasInFront);
+    news.stage = RunNews::Stage::InTray;
+    Tell(ctx, news);
 
-    LossReason reason = LossReason::SuccessStreak;
+    RunEnd lost = RunEnd::FiveAnswered;
     while (!s.connectionDown && !s.pingRefused) {
         if (!ctx.view.MessageBackgroundIsSystem()) ctx.view.SetMessageBackground(std::nullopt);
         SwitchLoggingOn(ctx);
@@ -112,7 +131,9 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
             ShowTray(ctx, true);
             const bool stillConnected = co_await CheckConnection(ctx);
             if (!stillConnected) {
-                reason = LossReason::CheckFailed;
+                // Through the check's own trap: the window stays in the tray.
+                if (!s.connectionDown) co_return RunEnd::Failed;
+                lost = RunEnd::CheckFailed;
                 break;
             }
             ShowTray(ctx);
@@ -121,35 +142,42 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
         co_await PingCycle(ctx);
         ShowTray(ctx);
     }
+    news.windowWasInFront = ctx.view.MainWindowInFront();
     if (s.connectionDown) {
-        const bool inFront = ctx.view.MainWindowInFront();
         ShowEndOfRun(ctx);
-        AfterRunLost(ctx, reason, inFront);
-        co_return RunEnd::ConnectionLost;
+        co_return lost;
     }
-    if (s.pingRefused) {
-        // The right was taken away during the run: back from the tray, idle.
-        ctx.view.CloseSecondaryWindows();
-        ctx.view.FormActivate();
-        ctx.view.ShowMain();
-        ctx.view.SetStatusColour(colours::idle);
-        KeepRefusalInView(ctx);
-    }
-    co_return RunEnd::Other;
+    ShowRefusal(ctx);
+    co_return RunEnd::NoRightToPing;
 }
 
-// The run with its failure trap, and what follows its end.
-Task<void> RunToEnd(Context& ctx, StartKind kind, std::function<void(RunEnd)> onEnd) {
-    RunEnd end = RunEnd::Other;
+// The run with its failure trap.
+Task<void> RunToEnd(Context& ctx, std::shared_ptr<RunNews> news) {
     std::string failure;
     try {
-        end = co_await Run(ctx, kind);
+        news->end = co_await Run(ctx, *news);
     } catch (const std::exception& e) {
         failure = FailureText("Start failed: ", e);
     }
-    if (!failure.empty()) co_await AskMessageBox(ctx, failure, kAppTitle, mb::kOk);
-    ctx.view.SetStartEnabled(true);
-    if (onEnd) onEnd(end);
+    if (!failure.empty()) {
+        news->end = RunEnd::Failed;
+        co_await AskMessageBox(ctx, failure, kAppTitle, mb::kOk);
+    }
+}
+
+// The run is over: Start is offered again and the follower hears why. A
+// failure that got past the trap (the trap's own box failing, say) is the
+// trap's all the same: its box, without waiting for an answer.
+void RunFinished(Context& ctx, const std::shared_ptr<RunNews>& news, const std::exception_ptr& failure) {
+    AppState& s = ctx.state;
+    s.run.reset();
+    if (failure) {
+        news->end = RunEnd::Failed;
+        ctx.view.ShowMessageBox(FailureText("Start failed: ", failure), kAppTitle, mb::kOk);
+    }
+    ctx.view.SetStartEnabled(StartOffered(s));
+    news->stage = RunNews::Stage::Ended;
+    Tell(ctx, *news);
 }
 
 }  // namespace
@@ -179,19 +207,34 @@ void MinimizeToTray(Context& ctx) {
 
 void btnStart_Click(Context& ctx) { StartRun(ctx, StartKind::User); }
 
-bool StartRun(Context& ctx, StartKind kind, std::function<void(RunEnd)> onEnd) {
+bool StartOffered(const AppState& state) { return !state.run && !state.leaving; }
+
+bool StartRun(Context& ctx, StartKind kind) {
     AppState& s = ctx.state;
-    if (s.run || s.unloading) return false;
-    if (kind == StartKind::User) StopResumeWaiting(ctx);
+    if (!StartOffered(s)) return false;
+    auto news = std::make_shared<RunNews>();
+    news->kind = kind;
+    news->stage = RunNews::Stage::Started;
     // Owned by the state before it takes its first step, so that a run that
     // ends at once (no right to ping) finds itself there to let go of.
-    s.run = JobPtr(new Job(RunToEnd(ctx, kind, std::move(onEnd)), [&s] { s.run.reset(); }));
+    s.run = JobPtr(new Job(RunToEnd(ctx, news),
+                           [&ctx, news](std::exception_ptr failure) { RunFinished(ctx, news, failure); }));
+    s.runKind = kind;
+    Tell(ctx, *news);
     for (int i = 0; i < s.runHolds; ++i) s.run->Pause();
     s.run->Start();
     return true;
 }
 
-void EndRun(Context& ctx) { ctx.state.run.reset(); }
+void EndRun(Context& ctx) {
+    AppState& s = ctx.state;
+    if (!s.run) return;
+    s.run.reset();
+    RunNews news;
+    news.kind = s.runKind;
+    news.end = RunEnd::Exit;
+    Tell(ctx, news);
+}
 
 void HoldRun(Context& ctx) {
     ++ctx.state.runHolds;

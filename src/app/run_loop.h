@@ -7,32 +7,26 @@
 // waits; nothing of it goes on after that.
 #pragma once
 
-#include <functional>
-
 #include "app/base/context.h"
+#include "app/base/run_news.h"
 
 namespace kolt {
 
 // Starts a run and returns at once. Pressing Start while a run is under way
-// (or once the program is ending) does nothing.
+// (or once the program is leaving) does nothing.
 void btnStart_Click(Context& ctx);
 
-// Who started a run: the user (Start), or "Resume When Back" after a check.
-enum class StartKind { User, Resume };
+// btnStart_Click with its kind; false when no run started. The run tells
+// the state's follower (AppState::followRun) when it is in the tray and
+// why it ended; it decides nothing of what follows itself.
+bool StartRun(Context& ctx, StartKind kind);
 
-// How a run ended.
-enum class RunEnd {
-    NoRightToPing,     // the system allows this user no ICMP: nothing to resume
-    FirstCheckFailed,  // the check at Start found no connection
-    ConnectionLost,    // a re-check failed or five pings in a row were answered
-    Other,             // a failure was trapped, or a check failed through its own trap
-};
+// Whether Start (the button, the menu, --start, a resume) would start a
+// run now: no run is under way and the program is not leaving.
+bool StartOffered(const AppState& state);
 
-// btnStart_Click with its kind; `onEnd` learns how the run ended (it is not
-// called for a run that is ended from outside). False when no run started.
-bool StartRun(Context& ctx, StartKind kind, std::function<void(RunEnd)> onEnd = {});
-
-// Ends the run under way, if any, wherever it waits.
+// Ends the run under way, if any, wherever it waits; its follower hears
+// that it ended through Exit.
 void EndRun(Context& ctx);
 
 // A window opened from the menu bar holds the run: it takes no further

@@ -614,6 +614,15 @@ private slots:
         QCOMPARE(w.form->MessageText(), std::string("Bye"));
         QCOMPARE(w.form->StatusColour(), colours::ending);
         QCOMPARE(w.ended, 0);  // "Bye" stays a moment, the event loop going on
+        // Nothing starts any more: the menus, as they open, offer only the
+        // tray's Exit, and the button says the same.
+        for (QMenu* menu : w.form->findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (const char* name : {"mnustart", "mnuexit", "mnuStatus2", "mnuabout", "mnuResumeWhenBack"})
+            QVERIFY2(!w.form->findChild<QAction*>(name)->isEnabled(), name);
+        QVERIFY(w.form->findChild<QAction*>("mnupopend")->isEnabled());
+        QVERIFY(!w.child<QPushButton>("&Start")->isEnabled());
+        w.form->btnStart_Click();
+        QVERIFY(!w.h.state.run);
         w.h.loop.RunUntil([&] { return w.ended == 1; });
         QCOMPARE(w.ended, 1);
         QVERIFY(w.h.state.unloading);

@@ -93,14 +93,26 @@ private slots:
         QCOMPARE(ranOn, QThread::currentThreadId());
     }
 
-    // The loop may go before what it armed: dropping those later is harmless.
+    // The loop may go before what it armed: what it armed never fires once
+    // it is gone, and dropping it later is harmless.
     void pendingsMayOutliveTheLoop() {
+        int fds[2];
+        QCOMPARE(pipe(fds), 0);
+        QCOMPARE(write(fds[1], "a", 1), ssize_t(1));  // readable from the start
+        int calls = 0;
         PendingPtr timer;
+        PendingPtr watch;
         {
             QtEventLoop loop;
-            timer = loop.After(10000, [] {});
+            timer = loop.After(10, [&] { ++calls; });
+            watch = loop.Watch(fds[0], [&] { ++calls; });
         }
+        QTest::qWait(60);
+        QCOMPARE(calls, 0);
         timer.reset();
+        watch.reset();
+        close(fds[0]);
+        close(fds[1]);
     }
 };
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/lifecycle.h"
 #include "app/run_loop.h"
@@ -36,6 +38,31 @@ TEST(FailureTraps, StartFailedInTheRunEnablesStartAndLeavesTheWindowInTheTray) {
     EXPECT_EQ(h.view.trayTrips, 1);
     EXPECT_FALSE(h.view.visible);
     EXPECT_TRUE(h.probe.sent.empty());
+}
+
+// A failure that gets past the run's trap (here its own box cannot be
+// shown) still reaches the trap's box, and the run ends as a trapped failure.
+TEST(FailureTraps, AFailureThatReachesTheTopOfTheRunStillReachesTheTrapsBox) {
+    Harness h;
+    FormLoad(h.ctx);
+    InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
+    std::vector<RunNews> heard;
+    h.state.followRun = [&heard](const RunNews& news) { heard.push_back(news); };
+    h.view.onTrayTrip = [&] { h.loop.refuseTimers = true; };
+    bool boxFailed = false;
+    h.view.onMessageBox = [&] {
+        if (std::exchange(boxFailed, true)) return;
+        throw std::runtime_error("No box");
+    };
+    btnStart_Click(h.ctx);
+    h.loop.RunUntil([&] { return !h.state.run; });
+    ASSERT_EQ(h.view.boxes.size(), 2u);
+    EXPECT_EQ(h.view.boxes[0].text, "Start failed: 5 - Out of luck");
+    EXPECT_EQ(h.view.boxes[1].text, "Start failed: 5 - No box");
+    EXPECT_TRUE(h.view.startEnabled);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().stage, RunNews::Stage::Ended);
+    EXPECT_EQ(heard.back().end, RunEnd::Failed);
 }
 
 TEST(FailureTraps, StartFailedInACycleEndsTheCycleUncounted) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -274,6 +276,53 @@ TEST(HeadlessProgram, StopEndsAsExitDoesWithTheExitLineLogged) {
     EXPECT_FALSE(h.state.run);
     ASSERT_FALSE(h.log.lines.empty());
     EXPECT_NE(h.log.lines.back().find("-User ended the pinger process"), std::string::npos);
+}
+
+// A run that Resume When Back started, ended each way: the program goes on
+// waiting for the line, or ends with its status; it never stays alive with
+// nothing armed.
+TEST(HeadlessProgram, AfterAResumedRunEndsItResumesOrEndsWithItsStatus) {
+    struct Case {
+        const char* how;
+        std::function<void(HeadlessHarness&)> endTheRun;  // the resumed run is in the tray
+        std::optional<int> exitCode;                      // none: it goes on, a check armed
+    };
+    const std::vector<Case> cases{
+        {"five answers", [](HeadlessHarness& h) { h.probe.statuses.clear(); }, std::nullopt},
+        {"a failed re-check",
+         [](HeadlessHarness& h) {
+             h.probe.statuses.assign(100, ipstatus::kReqTimedOut);
+             h.web.results = {OpenResult::SessionFailed};
+         },
+         std::nullopt},
+        {"the right to ping lost",
+         [](HeadlessHarness& h) {
+             h.probe.startOk = false;
+             h.probe.accessProblem = "No right to ping.";
+         },
+         kHeadlessExitNoRightToPing},
+        {"a trapped failure", [](HeadlessHarness& h) { h.loop.refuseTimers = true; }, kHeadlessExitFailed},
+        {"a signal", [](HeadlessHarness& h) { h.program->Stop(); }, kHeadlessExitOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        HeadlessHarness h;
+        h.web.results = {OpenResult::SessionFailed};  // the first check: the line is down
+        h.probe.statuses.assign(100, ipstatus::kReqTimedOut);
+        h.program->Start();
+        h.loop.RunUntil([&h] { return !h.state.run && h.state.resumeTimer; });
+        h.loop.RunUntil([&h] { return h.state.run && h.state.pingsSinceStart >= 1; });
+        ASSERT_EQ(h.state.runKind, StartKind::Resume);
+        c.endTheRun(h);
+        h.loop.RunUntil([&h] { return !h.state.run; });
+        if (c.exitCode) {
+            EXPECT_EQ(h.ended, 1);
+            EXPECT_EQ(h.program->exitCode(), *c.exitCode);
+        } else {
+            EXPECT_EQ(h.ended, 0);
+            EXPECT_TRUE(h.state.resumeTimer);
+        }
+    }
 }
 
 TEST(HeadlessProgram, ANameGivenIsForThisRunOnlyAndSurvivesAReload) {

@@ -74,5 +74,15 @@ TEST(Notices, TroublesOfTheRunningLogAreSaidOnceEach) {
     EXPECT_EQ(Occurrences(h.view.text, notWritten), 1) << h.view.text;
 }
 
+// Several said at once read in the order they came, the first on top.
+TEST(Notices, SaidTogetherTheyReadInTheOrderTheyCame) {
+    Harness h;
+    h.view.text = "Bye";
+    QueueNotice(h.ctx, NoticeKind::NoHomeFolder, "first");
+    QueueNotice(h.ctx, NoticeKind::LogNotOpened, "second");
+    ShowNotices(h.ctx);
+    EXPECT_EQ(h.view.Lines(), (std::vector<std::string>{"first", "second", "Bye"}));
+}
+
 }  // namespace
 }  // namespace kolt::test

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <set>
 
+#include "app/commands_offered.h"
 #include "app/lifecycle.h"
+#include "app/resume.h"
 #include "app/run_loop.h"
 #include "app/base/settings_file.h"
 #include "connect/web_hosts.h"
@@ -53,6 +55,17 @@ TEST(RunLoop, FiveSuccessesEndTheRunWithTheNoticeAndStartEnabled) {
     EXPECT_EQ(h.WaitsMs().size(), 5u);
     EXPECT_EQ(h.loop.Armed(), 0u);  // nothing of the run is left waiting
     EXPECT_FALSE(h.probe.kept);     // nor its socket
+}
+
+// The status window's "Started" is when the first check let the run go to
+// the tray, not when Start was pressed.
+TEST(RunLoop, TheStartTimeIsWhenTheFirstCheckPassed) {
+    RunHarness h;
+    h.web.openMs = 3000;
+    const Seconds pressed = h.clock.now();
+    btnStart_Click(h.ctx);
+    h.loop.RunUntil([&] { return h.view.trayTrips == 1; });
+    EXPECT_EQ(*h.state.startTime, pressed + 3);
 }
 
 TEST(RunLoop, AnEmptyNameBecomesClydeAndIsStoredEvenWhenClydeWasStored) {
@@ -348,6 +361,60 @@ TEST(Lifecycle, ExitShowsByeOnRedWhileTheLoopGoesOnThenUnloads) {
     EXPECT_EQ(h.loop.Armed(), 0u);
 }
 
+// From the first moment of Exit nothing starts: not a check of Resume When
+// Back that comes due during "Bye", not Start however it is pressed, and no
+// command but the tray's Exit is offered.
+TEST(Lifecycle, DuringByeNoRunStarts) {
+    struct Case {
+        const char* what;
+        std::function<void(RunHarness&)> during;
+    };
+    const std::vector<Case> cases{
+        {"a resume check due", [](RunHarness& h) { h.loop.RunFor(1); }},
+        {"Start pressed", [](RunHarness& h) { btnStart_Click(h.ctx); }},
+        {"a resume check already queued", [](RunHarness& h) { ResumeCheckDue(h.ctx); }},
+        {"a run started by itself", [](RunHarness& h) { StartRun(h.ctx, StartKind::Resume); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunHarness h;
+        SetResumeWhenBack(h.ctx, true);
+        h.state.loggingOn = true;
+        h.StartAndFinish();
+        // Exit half a second before the next check of Resume When Back.
+        ASSERT_TRUE(h.ResumeCheckAt());
+        h.clock.ms = *h.ResumeCheckAt() * 1000 - 500;
+        const std::size_t opens = h.web.urls.size();
+        btnExit_Click(h.ctx);
+        EXPECT_FALSE(h.ResumeCheckAt());
+        for (const MenuCommand command : {MenuCommand::Start, MenuCommand::Exit, MenuCommand::StatusModal,
+                                          MenuCommand::About, MenuCommand::ResumeWhenBack})
+            EXPECT_FALSE(CommandOffered(h.state, command)) << static_cast<int>(command);
+        EXPECT_TRUE(CommandOffered(h.state, MenuCommand::EndNow));
+        c.during(h);
+        EXPECT_FALSE(h.state.run);
+        EXPECT_EQ(h.view.text, "Bye");
+        EXPECT_FALSE(h.view.startEnabled);
+        EXPECT_EQ(h.view.trayTrips, 1);
+        h.loop.RunUntil([&] { return h.view.ended; });
+        EXPECT_EQ(h.web.urls.size(), opens);
+        EXPECT_EQ(h.log.lines.back().substr(19), "-Kolt Ruduzo-User ended the pinger process");
+        EXPECT_EQ(h.loop.Armed(), 0u);
+    }
+}
+
+TEST(Lifecycle, StartIsOfferedExactlyWhenNoRunIsUnderWay) {
+    RunHarness h;
+    EXPECT_TRUE(CommandOffered(h.state, MenuCommand::Start));
+    btnStart_Click(h.ctx);
+    EXPECT_FALSE(h.view.startEnabled);
+    EXPECT_FALSE(CommandOffered(h.state, MenuCommand::Start));
+    EXPECT_TRUE(CommandOffered(h.state, MenuCommand::StatusModal));
+    h.FinishRun();
+    EXPECT_TRUE(h.view.startEnabled);
+    EXPECT_TRUE(CommandOffered(h.state, MenuCommand::Start));
+}
+
 TEST(Lifecycle, ByeStaysForAboutASecondWhereverInTheSecondExitComes) {
     FakeClock clock;
     for (int ms : {0, 200, 499, 500, 950, 999}) {
@@ -382,6 +449,11 @@ TEST(Lifecycle, CaptionPlacementAndResize) {
     h.random.script = {0.2f, 0.7f};
     EXPECT_EQ(CaptionText(h.random), std::string("Orvenna's Ruduzo") + std::string(24, ' ') + kMakerSite);
     EXPECT_EQ(CaptionText(h.random), std::string("Orvenna's Ruduzo") + std::string(24, ' ') + kMakerSecondSite);
+    // Where the program draws its own frame, the padding is one blank; a
+    // window manager's frame shows the caption as it is.
+    const std::string padded = std::string("Orvenna's Ruduzo") + std::string(24, ' ') + kMakerSite;
+    EXPECT_EQ(CaptionForFrame(padded, FrameDrawer::WindowManager), padded);
+    EXPECT_EQ(CaptionForFrame(padded, FrameDrawer::Program), "Orvenna's Ruduzo www.orvenna.example.com");
 
     const Placement p = LoadPlacement(19200, 14400, 8295, 3840);
     EXPECT_EQ(p.left, 19200 - 8295 - 200);

@@ -22,6 +22,8 @@ TEST(SettingsFile, MissingFileReadsEmptyAndWriteCreatesSectionAndKey) {
     WriteIniValue(ini, "Ruduzo", "HumanName", "CLYDE");
     EXPECT_EQ(ReadFile(ini), "[Ruduzo]\nHumanName=CLYDE\n");
     EXPECT_EQ(ReadIniValue(ini, "ruduzo", "HUMANNAME"), "CLYDE");
+    // Blanks around a value, as an editor may leave them, are not part of it.
+    EXPECT_EQ(IniValueIn("[Ruduzo]\r\nHumanName = \tAnn Lee \t\r\n", "Ruduzo", "HumanName"), "Ann Lee");
 }
 
 TEST(SettingsFile, ReplacesTheValueAndKeepsEverythingElse) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/base/task.h"
 #include "fakes.h"
@@ -38,7 +40,7 @@ TEST(Job, GoesOnAsItsOperationsReportAndSaysWhenItHasFinished) {
     Loop l;
     std::vector<int> seen;
     bool finished = false;
-    JobPtr job = StartJob(Steps(l.loop, seen), [&] { finished = true; });
+    JobPtr job = StartJob(Steps(l.loop, seen), [&](std::exception_ptr) { finished = true; });
     EXPECT_TRUE(seen.empty());  // started, and waiting
     l.loop.Step();
     EXPECT_EQ(seen, std::vector<int>{2});
@@ -80,9 +82,11 @@ TEST(Job, EndedFromInsideItsOwnCodeItStopsAtItsNextWait) {
         co_await Pause(loop, 1000);
         ++afterEnd;  // ...but nothing after the next wait runs
     }(l.loop, job, after));
+    l.loop.Step();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(l.loop.Armed(), 0u);  // the wait it went on to is gone with the step, not left to fire
     l.loop.RunFor(10);
     EXPECT_EQ(after, 1);
-    EXPECT_EQ(l.loop.Armed(), 0u);
 }
 
 TEST(Job, PausedItKeepsTheAnswerAndGoesOnWhenTheLastPauseEnds) {
@@ -97,6 +101,59 @@ TEST(Job, PausedItKeepsTheAnswerAndGoesOnWhenTheLastPauseEnds) {
     EXPECT_TRUE(seen.empty());
     job->Unpause();
     EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+// A window from the menu bar opened and closed again while the job waits:
+// nothing was held, so nothing is resumed until the wait is over.
+TEST(Job, APauseThatEndsBeforeTheAnswerComesResumesNothing) {
+    Loop l;
+    std::vector<int> seen;
+    JobPtr job = StartJob(Steps(l.loop, seen));
+    job->Pause();
+    job->Unpause();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(l.loop.Armed(), 1u);
+    l.loop.Step();
+    EXPECT_EQ(seen, std::vector<int>{2});
+}
+
+Task<void> FailsAfterAWait(FakeLoop& loop) {
+    co_await Pause(loop, 10);
+    throw std::runtime_error("Overflow");
+}
+
+TEST(Job, AFailureThatReachesTheTopGoesToTheOwner) {
+    Loop l;
+    std::string failure;
+    JobPtr job = StartJob(FailsAfterAWait(l.loop), [&failure](std::exception_ptr e) {
+        try {
+            if (e) std::rethrow_exception(e);
+        } catch (const std::exception& caught) {
+            failure = caught.what();
+        }
+    });
+    l.loop.RunUntil([&] { return job->Finished(); });
+    EXPECT_EQ(failure, "Overflow");
+}
+
+// Nobody to take it, or an owner that fails with it: the program ends
+// rather than going on as if the task had done its work.
+TEST(JobDeathTest, AFailureNobodyTakesEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Loop l;
+            JobPtr job = StartJob(FailsAfterAWait(l.loop));
+            l.loop.RunFor(1);
+        },
+        "Overflow");
+    EXPECT_DEATH(
+        {
+            Loop l;
+            JobPtr job = StartJob(FailsAfterAWait(l.loop), [](std::exception_ptr e) { std::rethrow_exception(e); });
+            l.loop.RunFor(1);
+        },
+        "Overflow");
 }
 
 TEST(Job, AFailureReachesTheAwaitingTask) {

@@ -22,6 +22,7 @@ TEST(TwoDigits, KeepsTheLastTwoDigitsWithALeadingZero) {
 
 TEST(UpperAscii, LeavesEverythingButAsciiLettersAlone) {
     EXPECT_EQ(UpperAscii("Ping - hello! \xC3\xA9"), "PING - HELLO! \xC3\xA9");
+    EXPECT_EQ(UpperAscii("az{`@[AZ"), "AZ{`@[AZ");  // both ends of the letters, and their neighbours
 }
 
 TEST(WithoutControlChars, DropsLineBreaksTabsAndDelete) {

@@ -3,7 +3,8 @@
 # --help lists them, --version names the program and the project's version,
 # and a bad value or an unknown option (one dash or two) is refused with a
 # clear error and status 2, while Qt's own options are left to Qt. Run
-# without a display, so no window could open anyway.
+# without a display, so no window could open anyway; and without one the
+# program says so in one line and ends with status 1.
 #
 #   test_command_line.sh KOLTPINGER [BUILD_DIR]
 set -euo pipefail
@@ -36,5 +37,15 @@ for bad in "--targets 10.0.0.0/33" "--targets" "--web-host a/b" "--web-host host
     timeout 20 "$program" $bad >"$work/out" 2>"$work/err" || status=$?
     [[ $status == 2 ]] || { echo "FAIL: '$bad' ended with status $status, not 2:"; cat "$work/err"; exit 1; }
     grep -q "^koltpinger: " "$work/err" || { echo "FAIL: no clear error for '$bad':"; cat "$work/err"; exit 1; }
+done
+# Without a display (none named, or one that names no server) the window
+# cannot open: one line that names --headless, and status 1 (not Qt's abort).
+for display in "" "/nonexistent/kolt-display:0"; do
+    status=0
+    DISPLAY=$display HOME=$work XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM= timeout 20 "$program" >"$work/out" 2>"$work/err" ||
+        status=$?
+    [[ $status == 1 ]] || { echo "FAIL: with DISPLAY='$display' it ended with status $status, not 1:"; cat "$work/err"; exit 1; }
+    [[ $(wc -l <"$work/err") == 1 ]] && grep -q -- "--headless" "$work/err" ||
+        { echo "FAIL: with DISPLAY='$display' it did not say in one line to use --headless:"; cat "$work/err"; exit 1; }
 done
 echo "PASS: command line"

@@ -39,7 +39,8 @@ name="Mia Tester"
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 args=(--web-host "127.0.0.1:$port" --targets 198.51.100.0/24)
 
 "$program" "${args[@]}" >"$desktop_work/program.log" 2>&1 &
@@ -52,12 +53,9 @@ ping_lines() { grep -cE -- '-Kolt Ruduzo- 198\.51\.100\.[0-9]{1,3} - .+$' "$log"
 win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
 
 # Keyboard only: the message box, Start, Exit, the log box, the name box.
-xdotool windowactivate --sync "$win"
-sleep 0.3
-xdotool key --window "$win" Tab Tab Tab space Tab ctrl+a
-xdotool type --window "$win" "$name"
-sleep 0.2
-xdotool key --window "$win" alt+s
+desktop_keys_to "$win" Tab Tab Tab space Tab ctrl+a
+xdotool type "$name"
+xdotool key alt+s
 desktop_wait_for "! shown $win" 15 || desktop_fail "the window did not go to the tray"
 
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
@@ -70,8 +68,7 @@ xdotool key t
 status=$(desktop_wait_window '^Ruduzo Status$' 10) || desktop_fail "Status from the popup opened no status window"
 seen=$(ping_lines)
 desktop_wait_for '(( $(ping_lines) > seen ))' 20 || desktop_fail "the run stood still while the status window was open"
-sleep 0.5
-import -window "$status" -frame "$shots/session-status-window.png"
+desktop_shot "$status" "$shots/session-status-window.png" -frame
 
 # Restore, from the popup, with the status window open: the main window is
 # back while the run goes on, and the status window is in front of it.
@@ -81,15 +78,12 @@ xdotool key r
 desktop_wait_for "shown $win" 10 || desktop_fail "Restore did not bring the main window back"
 desktop_wait_for '[[ $(xdotool getactivewindow 2>/dev/null) == '"$status"' ]]' 10 ||
     desktop_fail "the status window is not in front after Restore"
-sleep 0.3
-import -window root "$shots/session-restore-with-status.png"
-xdotool windowactivate --sync "$status"
-xdotool key --window "$status" alt+b
+desktop_shot root "$shots/session-restore-with-status.png"
+desktop_keys_to "$status" alt+b
 desktop_wait_for "! shown $status" 10 || desktop_fail "BACK did not close the status window"
 seen=$(ping_lines)
 desktop_wait_for '(( $(ping_lines) > seen ))' 20 || desktop_fail "the run stopped after Restore"
-sleep 0.3
-import -window "$win" -frame "$shots/session-main-window.png"
+desktop_shot "$win" "$shots/session-main-window.png" -frame
 
 # A second copy ends at once with success; the first stays.
 second_status=0
@@ -99,8 +93,7 @@ kill -0 "$program_pid" 2>/dev/null || desktop_fail "the first copy went away whe
 shown "$win" || desktop_fail "the first copy's window is not shown after the second copy"
 
 # Exit: "Bye", then the process is gone and nothing of ours is left.
-xdotool windowactivate --sync "$win"
-xdotool key --window "$win" alt+x
+desktop_keys_to "$win" alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 || desktop_fail "the program did not end after Exit"
 exit_status=0
 wait "$program_pid" || exit_status=$?

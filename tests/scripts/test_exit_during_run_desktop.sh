@@ -17,7 +17,8 @@ desktop_start_x
 desktop_start_wm
 desktop_start_tray
 desktop_mixed_targets
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 log=$XDG_STATE_HOME/KoltPinger.log
 
 program_pid=""
@@ -27,13 +28,13 @@ launch() {
     desktop_pids+=("$program_pid")
 }
 
-# Waits for the run to be in the tray, and a moment more: into a wait or an echo.
+# Waits for the run to be in the tray: then it waits for its first ping.
 wait_for_run_in_tray() {
     desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 15 ||
         desktop_fail "$1: the window did not go to the tray"
     desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "$1: no tray icon"
-    sleep 2
 }
+ping_lines() { grep -cE -- '-Kolt Ruduzo- 198\.51\.100\.[0-9]+ - ' "$log" 2>/dev/null || true; }
 
 # $2 = logged: the run logged, and its last line is the farewell.
 ends_soon() {
@@ -51,9 +52,7 @@ start_logged_run() {
     launch
     local win
     win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "$1: the main window did not show"
-    xdotool windowactivate --sync "$win"
-    xdotool key --window "$win" Tab Tab Tab space
-    xdotool key --window "$win" alt+s
+    desktop_keys_to "$win" Tab Tab Tab space alt+s
     wait_for_run_in_tray "$1"
     # The first ping comes after a wait of up to 7 s and its 500 ms time-out.
     desktop_wait_for "grep -q -- '-Kolt Ruduzo- 198\.51\.100\.[0-9]* - ' '$log'" 15 ||
@@ -65,8 +64,7 @@ next_launch_shows_the_window() {
     launch
     local win
     win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "$1: the next launch showed no window"
-    xdotool windowactivate --sync "$win"
-    xdotool key --window "$win" alt+x
+    desktop_keys_to "$win" alt+x
     ends_soon "$1, the next launch"
 }
 
@@ -83,9 +81,9 @@ start_logged_run "Restore, Alt+X"
 desktop_open_tray_popup || desktop_fail "Restore, Alt+X: a right click on the tray icon opened no popup"
 xdotool key r
 win=$(desktop_wait_window "Orvenna's Ruduzo" 10) || desktop_fail "Restore, Alt+X: Restore showed no window"
-xdotool windowactivate --sync "$win"
-sleep 2  # the run goes on behind the window
-xdotool key --window "$win" alt+x
+seen=$(ping_lines)
+desktop_wait_for '(( $(ping_lines) > seen ))' 15 || desktop_fail "Restore, Alt+X: the run did not go on behind the window"
+desktop_keys_to "$win" alt+x
 ends_soon "Restore, Alt+X" logged
 next_launch_shows_the_window "Restore, Alt+X"
 

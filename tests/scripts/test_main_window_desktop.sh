@@ -21,7 +21,7 @@ desktop_start_wm
 first=$!
 desktop_pids+=("$first")
 win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
-sleep 0.5
+desktop_focus "$win"
 
 # The colour of one screen pixel as "RRGGBB".
 pixel() {
@@ -39,6 +39,14 @@ inside_geometry() {
     xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
 
+# Activated, the window moves 7 px from the right and paints itself yellow;
+# wait for both before looking (what is wrong shows below if they never come).
+settled() {
+    local x y w h
+    read -r x y w h < <(frame_geometry)
+    ((x + w >= 1280 - 8 && x + w <= 1280 - 6)) && [[ $(pixel $((x + w - 100)) $((y + h - 8))) == FFFF00 ]]
+}
+desktop_wait_for settled 10 || true
 read -r fx fy fw fh < <(frame_geometry)
 read -r ix iy iw ih < <(inside_geometry)
 echo "frame: $fx,$fy ${fw}x$fh; inside: $ix,$iy ${iw}x$ih"
@@ -70,7 +78,7 @@ caption=$(xdotool getwindowname "$win")
 
 # The window's own background below the message box is idle yellow.
 p=$(pixel $((fx + fw - 100)) $((fy + fh - 8))); [[ $p == FFFF00 ]] || desktop_fail "the window is not yellow ($p)"
-import -window root "$shots/main-window-idle.png"
+desktop_shot root "$shots/main-window-idle.png"
 
 # The frame offers no Close, no Maximize and no resizing; Minimize stays.
 read -r functions < <(xprop -id "$win" _MOTIF_WM_HINTS | awk -F', ' '{print $2}')
@@ -85,8 +93,7 @@ max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$sizes")
 [[ -n $min && $min == "$max" ]] || desktop_fail "the window can be resized ($sizes)"
 
 # Minimizing before the first Start snaps back to normal.
-xdotool windowminimize "$win"
-sleep 0.5
+timeout 5 xdotool windowminimize --sync "$win" || true
 desktop_wait_window "Orvenna's Ruduzo" 5 >/dev/null || desktop_fail "a minimize before Start did not snap back"
 
 # A second copy hands over to the first and ends at once, showing nothing.
@@ -102,9 +109,9 @@ desktop_wait_for '[[ $(xdotool getactivewindow 2>/dev/null) == '"$win"' ]]' 5 ||
     desktop_fail "the first copy did not come to the front"
 
 # Exit: "Bye" on red for about a second, then the process is gone.
-xdotool windowactivate --sync "$win"
+desktop_focus "$win"
 read -r fx fy fw fh < <(frame_geometry)
-xdotool key --window "$win" alt+x
+xdotool key alt+x
 desktop_wait_for '[[ $(pixel $((fx + fw - 100)) $((fy + fh - 8))) == FA0000 ]]' 2 ||
     desktop_fail "Exit did not turn the window red"
 import -window root "$shots/main-window-bye.png"

@@ -52,7 +52,6 @@ desktop_pids+=($!)
 # Every wait for a window or a box allows a minute (a loaded machine) and
 # ends as soon as it shows.
 win=$(desktop_wait_window "Orvenna's Ruduzo" 60) || desktop_fail "the main window did not show"
-sleep 0.5
 
 pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p'
@@ -66,8 +65,7 @@ bottom_right_pixel() {
 }
 
 for start in 1 2; do
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    xdotool key --window "$win" alt+s
+    desktop_keys_to "$win" alt+s
     # The notice is a message box of its own, titled with the program's name.
     notice=$(desktop_wait_window '^Kolt Ruduzo$' 60) || desktop_fail "Start $start showed no notice"
     import -window root "$shots/no-icmp-right-notice-$start.png"
@@ -77,9 +75,7 @@ for start in 1 2; do
     [[ -n $owner ]] && (( owner == win )) ||
         desktop_fail "the notice of Start $start is not transient for the main window ($(xprop -id "$notice" WM_TRANSIENT_FOR))"
     # OK is the box's default button, and the box has the focus.
-    xdotool windowactivate "$notice" 2>/dev/null || true
-    sleep 0.3
-    xdotool key Return
+    desktop_keys_to "$notice" Return
     desktop_wait_for "! xdotool search --onlyvisible --name '^Kolt Ruduzo\$' >/dev/null 2>&1" 60 ||
         desktop_fail "the notice of Start $start did not close"
     # The window stayed out (no trip to the tray), idle yellow.

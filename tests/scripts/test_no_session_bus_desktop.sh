@@ -22,7 +22,8 @@ unset DBUS_SESSION_BUS_ADDRESS
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 # The processes whose environment holds the mark $1 (readable ones: ours,
 # or all as root).
@@ -46,11 +47,9 @@ desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&
 # Five answers in a row: the run is lost, a notice is due, and the window
 # comes back.
 win=$(desktop_wait_window "Orvenna's Ruduzo" 120) || desktop_fail "the run did not end"
-sleep 0.5
-import -window root "$shots/no-session-bus.png"
+desktop_shot root "$shots/no-session-bus.png"
 echo "while running: $(marked "$mark" | wc -l) process(es) of the program's"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key --window "$win" alt+x
+desktop_keys_to "$win" alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 60 || desktop_fail "the program did not end after Exit"
 wait "$program_pid" 2>/dev/null || true
 left=$(marked "$mark")

@@ -18,22 +18,7 @@ source "$(dirname "$0")/lib/desktop.sh"
 desktop_begin_test "$@"
 desktop_require Xvfb jwm trayer xdotool xwininfo xprop python3 import
 
-# One window manager per run of this script, each on a screen of its own.
-if [[ -z ${KOLT_PLACEMENT_WM:-} ]]; then
-    wms=(jwm)
-    if command -v openbox >/dev/null; then
-        wms+=(openbox)
-    else
-        echo "note: openbox is not installed; placement checked under jwm only"
-    fi
-    for wm in "${wms[@]}"; do
-        echo "--- $wm"
-        KOLT_PLACEMENT_WM=$wm bash "$0" "$@" || exit $?
-    done
-    echo "PASS: the main window sits where it should under ${wms[*]}, also after each return from the tray"
-    exit 0
-fi
-wm=$KOLT_PLACEMENT_WM
+desktop_each_wm "the main window sits where it should, also after each return from the tray" "$0" "$@"
 
 desktop_private_folders
 desktop_start_x
@@ -43,13 +28,13 @@ case $wm in
     *) desktop_fail "unknown window manager $wm" ;;
 esac
 [[ $wm == jwm ]] || desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')
 
 "$program" --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
 desktop_pids+=($!)
 win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
-sleep 1
 
 # The frame as drawn: the window's inside widened by the extents the window
 # manager announces. Prints x y width height.
@@ -60,6 +45,15 @@ frame_geometry() {
     read -r x y w h < <(xwininfo -id "$win" |
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
     echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+# The gap between the frame's right edge and the screen's, in pixels;
+# nothing while the window manager has not framed the window yet.
+right_gap() {
+    local fx fy fw fh
+    xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= ' || return 1
+    read -r fx fy fw fh < <(frame_geometry)
+    echo $((screen_w - fx - fw))
 }
 
 # $1: what happened; $2: the right gap expected in pixels. The bottom gap
@@ -76,8 +70,19 @@ check_place() {
 
 active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$win" ]]; }
 
+# Waits (a bounded while) until the window manager has placed the frame
+# with the right gap $1, or $2 while the window is not active; check_place
+# then says what is wrong when it never did.
+placed() {
+    local gap
+    gap=$(right_gap) || return 1
+    if active; then [[ $gap == "$1" ]]; else [[ $gap == "${2:-$1}" ]]; fi
+}
+wait_placed() { desktop_wait_for "placed $*" 10 || true; }
+
 # At load: 13 px (200 twips) from the right, unless the window manager has
 # already activated the window, which moves it to 7 px (100 twips).
+wait_placed 7 13
 if active; then check_place "at load, activated" 7; else check_place "at load" 13; fi
 import -window root "$shots/placement-$wm-load.png"
 
@@ -90,19 +95,19 @@ import -window root "$shots/placement-$wm-load.png"
     desktop_fail "$wm: $(xprop -id "$win" WM_ICON_NAME)"
 [[ $(xprop -id "$win" _NET_WM_ICON_NAME) == '_NET_WM_ICON_NAME(UTF8_STRING) = "Kolt Ruduzo"' ]] ||
     desktop_fail "$wm: $(xprop -id "$win" _NET_WM_ICON_NAME)"
-xdotool windowactivate --sync "$win"
-sleep 0.5
+desktop_focus "$win"
+wait_placed 7
 check_place "activated" 7
 
 # Start: to the tray; Restore brings it back where it was.
-xdotool key --window "$win" alt+s
+desktop_keys_to "$win" alt+s
 desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 15 ||
     desktop_fail "the window did not go to the tray"
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
 desktop_open_tray_popup || desktop_fail "a right click on the tray icon opened no popup"
 xdotool key r
 win=$(desktop_wait_window "Orvenna's Ruduzo" 10) || desktop_fail "Restore did not bring the window back"
-sleep 1
+wait_placed 7
 if active; then check_place "restored, activated" 7; else check_place "restored" 7; fi
 import -window root "$shots/placement-$wm-restored.png"
 
@@ -112,26 +117,25 @@ xdotool windowminimize "$win"
 desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 15 ||
     desktop_fail "a minimize during the run did not go to the tray"
 win=$(desktop_wait_window "Orvenna's Ruduzo" 60) || desktop_fail "the run did not end"
-sleep 1
+wait_placed 7
 check_place "back at the end of the run" 7
 import -window root "$shots/placement-$wm-end-of-run.png"
-xdotool windowactivate --sync "$win"
-sleep 0.5
+desktop_focus "$win"
+wait_placed 7
 check_place "back at the end of the run, activated" 7
 
 # A second round trip lands on the same place.
-xdotool key --window "$win" alt+s
+desktop_keys_to "$win" alt+s
 desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 15 ||
     desktop_fail "the window did not go to the tray the second time"
 win=$(desktop_wait_window "Orvenna's Ruduzo" 60) || desktop_fail "the second run did not end"
-sleep 1
+wait_placed 7
 check_place "back at the end of the second run" 7
 
 # The help window is listed under the same name.
-xdotool key --window "$win" F1
+desktop_keys_to "$win" F1
 help=$(desktop_wait_window '^Kolt Ruduzo Help$' 10) || desktop_fail "F1 opened no help window"
 [[ $(xprop -id "$help" WM_CLASS) == 'WM_CLASS(STRING) = "koltpinger", "Kolt Ruduzo"' ]] ||
     desktop_fail "$wm: the help window's $(xprop -id "$help" WM_CLASS)"
-sleep 0.5
 import -window root "$shots/placement-$wm-help.png"
 echo "PASS: $wm"

@@ -50,25 +50,12 @@ desktop_wait_for 'grep -qs ready "$desktop_work/notify.log"' 10 || desktop_fail 
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-# With --start the window goes to the tray at once: the tray host must own
-# the tray selection by then, or the program finds no tray and minimizes.
-tray_owned() {
-    python3 - <<'PY'
-import ctypes, ctypes.util, sys
-x = ctypes.CDLL(ctypes.util.find_library("X11"))
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-d = x.XOpenDisplay(None)
-sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
-PY
-}
-desktop_wait_for tray_owned 15 || desktop_fail "the tray host did not take the tray"
-desktop_start_web >/dev/null
+# With --start the window goes to the tray at once: desktop_start_tray has
+# waited until the tray host owns the tray selection, or the program would
+# find no tray and minimize.
+desktop_start_web
 web_pid=${desktop_pids[-1]}
-port=$(cat "$desktop_work/web.port")
+port=$desktop_web_port
 
 KOLTPINGER_TEST_MINUTE_SECONDS=2 "$program" --start --web-host "127.0.0.1:$port" --targets 198.51.100.0/24 \
     >"$desktop_work/program.log" 2>&1 &
@@ -107,11 +94,12 @@ snap_tray() {
     fi
 }
 
-# Watch the icon while pinging; stop the web server mid-run. The re-check,
-# more than 80 seconds after Start, then waits for an answer that never
-# comes (the navy phase) and fails.
+# Watch the icon while pinging; stop the web server mid-run, once the tray
+# has shown a ping's answer. The re-check, more than 80 seconds after
+# Start, then waits for an answer that never comes (the navy phase) and
+# fails.
 snap_tray
-while ((SECONDS - started < 20)); do snap_tray; sleep 0.3; done
+while [[ -z ${seen[answered]:-}${seen[unanswered]:-} ]] && ((SECONDS - started < 60)); do snap_tray; sleep 0.3; done
 kill -STOP "$web_pid"
 web_stopped=1
 trap 'if [[ -n ${web_stopped:-} ]]; then kill -CONT "$web_pid" 2>/dev/null || true; fi; desktop_cleanup' EXIT
@@ -130,8 +118,7 @@ done
 [[ -n ${seen[answered]:-} || -n ${seen[unanswered]:-} ]] || fail "the tray never showed a ping's answer"
 
 desktop_wait_for '(( $(wc -l <"$notices") >= 1 ))' 5 || fail "no notice when the run ended"
-sleep 0.5
-import -window root "$shots/resume-waiting.png"
+desktop_shot root "$shots/resume-waiting.png"
 python3 - "$notices" <<'PY' || fail "the end-of-run notice is not as expected"
 import json, re, sys
 n = json.loads(open(sys.argv[1]).readline())
@@ -200,12 +187,12 @@ PY
     xmessage -geometry +780+40 -title notice-view -file "$desktop_work/notice.txt" &
     desktop_pids+=($!)
 fi
-sleep 1.5
-import -window root "$shots/desktop-notice.png"
+desktop_wait_for "xdotool search --onlyvisible --class Dunst >/dev/null 2>&1 || xdotool search --onlyvisible --name notice-view >/dev/null 2>&1" 10 ||
+    echo "note: no notice window showed for the picture"
+desktop_shot root "$shots/desktop-notice.png"
 
 # Exit from the tray: the process ends at once.
-xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
-sleep 0.5
+desktop_open_tray_popup || fail "a right click on the tray icon opened no popup"
 xdotool key x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 || fail "the program did not end after Exit"
 echo "PASS: --start, tray states, run lost, waiting, resumed by itself, notices"

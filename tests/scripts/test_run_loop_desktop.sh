@@ -18,7 +18,8 @@ log=$XDG_STATE_HOME/KoltPinger.log
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 "$program" --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
 program_pid=$!
@@ -32,13 +33,10 @@ grep -qx '\[Ruduzo\]' "$ini" && grep -qx 'HumanName=CLYDE' "$ini" || desktop_fai
     desktop_fail "the web check's libraries are loaded before the first check"
 
 # Keyboard only: the message box, Start, Exit, the log box, the name box.
-xdotool windowactivate --sync "$win"
-sleep 0.3
-xdotool key --window "$win" Tab Tab Tab space Tab ctrl+a
-xdotool type --window "$win" Ann
-sleep 0.2
-import -window root "$shots/main-window.png"
-xdotool key --window "$win" alt+s
+desktop_keys_to "$win" Tab Tab Tab space Tab ctrl+a
+xdotool type Ann
+desktop_shot root "$shots/main-window.png"
+xdotool key alt+s
 
 desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 15 ||
     desktop_fail "the window did not go to the tray"
@@ -51,8 +49,7 @@ xdotool key Escape
 
 # Five loopback answers in a row end the run: the window comes back.
 win=$(desktop_wait_window "Orvenna's Ruduzo" 60) || desktop_fail "the run did not end"
-sleep 0.5
-import -window root "$shots/end-of-run.png"
+desktop_shot root "$shots/end-of-run.png"
 grep -q -- '-Kolt Ruduzo-Started$' "$log" || desktop_fail "no -Started line in the log"
 grep -q -- '-Kolt Ruduzo- Connected = True$' "$log" || desktop_fail "no successful check in the log"
 grep -q 'koltpinger-web\.so' "/proc/$program_pid/maps" || desktop_fail "the check ran without the web module"
@@ -72,8 +69,7 @@ sys.exit(0 if gaps and all(0 <= g <= 8 for g in gaps) else 1)
 PY
 
 # Exit: "Bye", then the process is gone.
-xdotool windowactivate --sync "$win"
-xdotool key --window "$win" alt+x
+desktop_keys_to "$win" alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 5 || desktop_fail "the program did not end after Exit"
 tail -n1 "$log" | grep -q -- '-Kolt Ruduzo-User ended the pinger process$' || desktop_fail "no farewell line in the log"
 echo "PASS: run loop on a desktop with a tray"

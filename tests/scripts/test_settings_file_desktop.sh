@@ -87,8 +87,7 @@ for case in normal unreadable read-fails-part-way fifo dev-zero-link folder over
     pid=$!
     if id=$(desktop_wait_window "Orvenna's Ruduzo" 60); then
         took=$(printf '%.3f' "$(echo "$(date +%s.%N) - $start" | bc)")
-        sleep 0.5
-        import -window "$id" "$shots/settings-$case.png" 2>/dev/null || true
+        desktop_shot "$id" "$shots/settings-$case.png"
     else
         took=never
     fi

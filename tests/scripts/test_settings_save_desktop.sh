@@ -25,7 +25,8 @@ for fifo in "${fifos[@]}"; do mkfifo -m 666 "$fifo"; done
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 "$program" --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
 program_pid=$!
@@ -34,11 +35,9 @@ win=$(desktop_wait_window "Orvenna's Ruduzo" 60) || desktop_fail "the main windo
 grep -qx 'HumanName=Bob' "$ini" || desktop_fail "the stored name was not kept at start-up"
 
 # The message box, Start, Exit, the log box, the name box.
-xdotool windowactivate --sync "$win"
-sleep 0.3
-xdotool key --window "$win" Tab Tab Tab Tab ctrl+a
-xdotool type --window "$win" Ann
-xdotool key --window "$win" alt+s
+desktop_keys_to "$win" Tab Tab Tab Tab ctrl+a
+xdotool type Ann
+xdotool key alt+s
 desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 60 ||
     desktop_fail "the window did not go to the tray after Start"
 [[ $(cat "$ini") == $'; mine\n[Ruduzo]\nHumanName=Ann\nTheme=dark\n[Other]\nHumanName=Zed' ]] ||

@@ -23,15 +23,12 @@ desktop_start_wm
 program_pid=$!
 desktop_pids+=("$program_pid")
 win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
-sleep 0.3
 
 # Opens the File menu and presses the item's access key.
 file_menu() {
-    xdotool windowactivate --sync "$win"
-    xdotool key --window "$win" alt+f
-    sleep 0.4
+    desktop_open_menu "$win" alt+f || desktop_fail "Alt+F opened no File menu"
     xdotool key "$1"
-    sleep 0.4
+    desktop_menu_closed || desktop_fail "the File menu stayed open after its item $1"
 }
 
 file_menu l
@@ -43,12 +40,10 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 
 # The menu with its mark, for the record.
-xdotool windowactivate --sync "$win"
-xdotool key --window "$win" alt+f
-sleep 0.5
-import -window root "$shots/file-menu-start-at-login.png"
+desktop_open_menu "$win" alt+f || desktop_fail "Alt+F opened no File menu"
+desktop_shot root "$shots/file-menu-start-at-login.png"
 xdotool key Escape
-sleep 0.3
+desktop_menu_closed || desktop_fail "Escape did not close the File menu"
 
 # Removed behind the program's back: the mark follows, so the item adds
 # the entry again instead of taking away what is no longer there.
@@ -64,7 +59,6 @@ grep -qx 'HumanName=CLYDE' "$ini" || desktop_fail "the name line went missing"
 file_menu r
 grep -qx 'ResumeWhenBack=0' "$ini" || desktop_fail "Resume When Back was not switched off"
 
-xdotool windowactivate --sync "$win"
-xdotool key --window "$win" alt+x
+desktop_keys_to "$win" alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 5 || desktop_fail "the program did not end after Exit"
 echo "PASS: Start at Login and Resume When Back from the File menu"

@@ -15,7 +15,8 @@ log=$XDG_STATE_HOME/KoltPinger.log
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 # The program alone, in a folder of its own.
 mkdir -p "$desktop_work/alone/bin"
@@ -27,10 +28,7 @@ desktop_pids+=("$program_pid")
 
 win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
 # The log box, then Start.
-xdotool windowactivate --sync "$win"
-sleep 0.3
-xdotool key --window "$win" Tab Tab Tab space
-xdotool key --window "$win" alt+s
+desktop_keys_to "$win" Tab Tab Tab space alt+s
 
 desktop_wait_for "grep -q -- '- Connected = FALSE\$' '$log'" 15 ||
     desktop_fail "the check did not fail (log: $(cat "$log" 2>/dev/null))"

@@ -20,7 +20,8 @@ log=$XDG_STATE_HOME/KoltPinger.log
 desktop_start_x
 desktop_start_wm
 desktop_start_tray
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 "$program" --web-host "127.0.0.1:$port" >"$desktop_work/program.log" 2>&1 &
 program_pid=$!
@@ -28,32 +29,32 @@ desktop_pids+=("$program_pid")
 win=$(desktop_wait_window "Orvenna's Ruduzo" 15) || desktop_fail "the main window did not show"
 
 # Log on, a long name (it makes the remarks long), Start.
-xdotool windowactivate --sync "$win"
-sleep 0.3
-xdotool key --window "$win" Tab Tab Tab space Tab ctrl+a
-xdotool type --window "$win" "Bartholomew Fitzgerald"
-xdotool key --window "$win" alt+s
+desktop_keys_to "$win" Tab Tab Tab space Tab ctrl+a
+xdotool type "Bartholomew Fitzgerald"
+xdotool key alt+s
 started=$SECONDS
 desktop_wait_for '! xdotool search --onlyvisible --name "Orvenna" >/dev/null 2>&1' 15 ||
     desktop_fail "the window did not go to the tray"
 desktop_wait_for desktop_find_tray_icon 10 || desktop_fail "no tray icon"
 
 popup() {
-    xdotool mousemove --window "$desktop_tray_icon" 8 8 click 3
-    sleep 0.5
+    desktop_open_tray_popup || desktop_fail "a right click on the tray icon opened no popup"
     xdotool key "$1"
 }
+targets_logged() { grep -cE -- '-Kolt Ruduzo- [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+( - |$)' "$log" 2>/dev/null || true; }
 
-sleep 15
+# A few pings first, for the status window's rows and long remarks.
+desktop_wait_for '(( $(targets_logged) >= 4 ))' 60 || desktop_fail "the run logged fewer than 4 pings in a minute"
 # Status from the tray, then Restore: the status window stays in view.
 popup t
-desktop_wait_window "Ruduzo Status" 5 >/dev/null || desktop_fail "Status from the tray showed no window"
+status=$(desktop_wait_window "Ruduzo Status" 5) || desktop_fail "Status from the tray showed no window"
 popup r
 win=$(desktop_wait_window "Orvenna's Ruduzo" 5) || desktop_fail "Restore did not show the window"
-sleep 1.5
+# Restore brings the status window back on top of the window, as its last step.
+desktop_wait_for '[[ $(xdotool getactivewindow 2>/dev/null) == "$status" ]]' 5 || true
 xdotool search --onlyvisible --name "Ruduzo Status" >/dev/null ||
     desktop_fail "the status window opened from the tray was lost when the window was restored"
-import -window root "$shots/whole-space-restored.png"
+desktop_shot root "$shots/whole-space-restored.png"
 
 # A long remark wraps: the box holds more screen lines than text lines.
 # (Judged by eye in the screenshot; here at least one line is longer than
@@ -64,8 +65,8 @@ lines = [l for l in open(sys.argv[1]) if " - " in l]
 sys.exit(0 if any(len(l) > 90 for l in lines) else 1)
 PY
 
-# Let the run go on to about 45 seconds, then look at every target logged.
-while ((SECONDS - started < 45)); do sleep 1; done
+# Let the run go on to ten pings or so, then look at every target logged.
+desktop_wait_for '(( $(targets_logged) >= 10 ))' 120 || desktop_fail "the run logged fewer than 10 pings in two minutes"
 python3 - "$log" <<'PY' || desktop_fail "a logged target lies in an excluded block"
 import ipaddress, re, sys
 blocks = [ipaddress.ip_network(b) for b in (
@@ -80,7 +81,6 @@ if bad: print("excluded:", bad)
 sys.exit(0 if len(targets) >= 5 and not bad else 1)
 PY
 
-xdotool windowactivate --sync "$win"
-xdotool key --window "$win" alt+x
+desktop_keys_to "$win" alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 5 || desktop_fail "the program did not end after Exit"
 echo "PASS: whole-space targets are public, long remarks wrap, tray Status survives Restore"

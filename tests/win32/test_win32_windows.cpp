@@ -364,6 +364,62 @@ TEST_F(MainWindow, RunsIconGoesWithTheReturnUnlessTheLostNoticeKeepsIt) {
     Main().state.lastPing.reset();
 }
 
+// The menus offer what the logic offers, as they open: during "Bye" the
+// File menu's Start and Exit are greyed; otherwise Start is offered while
+// no run is under way.
+TEST_F(MainWindow, MenusOfferWhatTheLogicOffersAsTheyOpen) {
+    const HMENU file = GetSubMenu(GetMenu(form->hwnd()), 0);
+    ASSERT_NE(file, nullptr);
+    const auto greyed = [file](MenuCommand command) {
+        const UINT id = static_cast<UINT>(2000 + static_cast<int>(command));  // the items' ids (form1.cpp)
+        return (GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    for (const bool leaving : {true, false}) {
+        Main().state.leaving = leaving;
+        SendMessageW(form->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        EXPECT_EQ(greyed(MenuCommand::Start), leaving) << "leaving " << leaving;
+        EXPECT_EQ(greyed(MenuCommand::Exit), leaving) << "leaving " << leaving;
+        EXPECT_EQ(greyed(MenuCommand::ResumeWhenBack), leaving) << "leaving " << leaving;
+    }
+}
+
+// A box the run raises opens without a loop of its own: the call returns at
+// once, the window takes no input while the box is open, the answer comes
+// from the program's loop, and a box dropped unanswered (the run ended by
+// a tray Exit) goes and gives the window back.
+TEST_F(MainWindow, ARunsBoxOpensWithoutALoopOfItsOwn) {
+    int answered = 0;
+    PendingPtr box = form->AskMessageBox("Start failed: 5 - Out of luck", kAppTitle, mb::kOk,
+                                         [&answered](int answer) { answered = answer; });
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(form->hwnd()));
+    Settle();
+    const HWND shown = GetForegroundWindow();
+    EXPECT_NE(shown, form->hwnd());
+    EXPECT_EQ(GetAncestor(GetFocus(), GA_ROOT), shown) << "the focus is not in the box";
+    EXPECT_EQ(answered, 0);
+    Press(VK_RETURN);
+    for (int i = 0; i < 20 && answered == 0; ++i) Settle();  // the box goes first, which takes wine a moment
+    EXPECT_EQ(answered, answer::kOk);
+    EXPECT_TRUE(IsWindowEnabled(form->hwnd()));
+    box.reset();
+
+    // Yes or No must be chosen: Esc leaves the box open; dropped, it goes.
+    box = form->AskMessageBox("Go on?", kAppTitle, mb::kYesNo | mb::kIconQuestion,
+                              [&answered](int answer) { answered = answer; });
+    Settle();
+    const HWND question = GetForegroundWindow();
+    answered = 0;
+    Press(VK_ESCAPE);
+    EXPECT_EQ(answered, 0);
+    EXPECT_TRUE(IsWindowVisible(question));
+    box.reset();
+    Settle();
+    EXPECT_FALSE(IsWindow(question));
+    EXPECT_TRUE(IsWindowEnabled(form->hwnd()));
+    EXPECT_EQ(answered, 0);
+}
+
 // Last of the main window's own tests: the check box stays locked.
 TEST_F(MainWindow, LockedLogEventsStaysReadableOnEveryStatusColour) {
     HWND box = Control("ctlLoggingYN");

@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/base/pending.h"
+#include "app/base/run_news.h"
 #include "app/base/task.h"
 
 namespace kolt {
@@ -92,9 +94,20 @@ struct AppState {
     // The run under way, if any (app/run_loop.h); letting go of it ends it
     // wherever it waits. Start while it exists is ignored.
     JobPtr run;
+    StartKind runKind = StartKind::User;
     int runHolds = 0;         // windows open from the menu bar: the run waits for them
     bool pingRefused = false; // the system refused the right to send ICMP: the run ends
-    bool unloading = false;   // the process is ending: nothing new starts
+    // Whoever follows every run, whatever started it: hears that it is in
+    // the tray and why it ended, and decides what comes next. Set at load
+    // (app/resume.h's FollowRun; the program without windows adds its own end).
+    std::function<void(const RunNews&)> followRun;
+    // Nobody is there to press Start again (the program without windows):
+    // a first check that fails is a lost line like any other.
+    bool unattended = false;
+    // From the first moment of Exit ("Bye" included): no run starts, no
+    // check of Resume When Back fires, and Start is not offered.
+    bool leaving = false;
+    bool unloading = false;   // the process is ending: the exit line is written
     PendingPtr byeTimer;      // Exit: "Bye" on show until this fires
 
     // Troubles with the user's files, each said once (see app/notices.h).

@@ -18,4 +18,16 @@ inline std::string FailureText(const std::string& prefix, const std::exception& 
     return prefix + std::to_string(FailureNumber(e)) + " - " + e.what();
 }
 
+// The same for a failure caught as it passed (a task's top); one that is no
+// std::exception has no description of its own.
+inline std::string FailureText(const std::string& prefix, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return FailureText(prefix, e);
+    } catch (...) {
+        return prefix + "5 - Unknown failure";
+    }
+}
+
 }  // namespace kolt

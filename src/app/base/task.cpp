@@ -2,7 +2,20 @@
 
 namespace kolt {
 
-Job::Job(Task<void> task, std::function<void()> onFinished)
+namespace {
+
+// noexcept: a failure that gets out of here ends the program.
+void Report(const Job::OnFinished& finished, const std::exception_ptr& failure) noexcept {
+    if (finished) {
+        finished(failure);
+    } else if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+}  // namespace
+
+Job::Job(Task<void> task, OnFinished onFinished)
     : task_(std::move(task)), onFinished_(std::move(onFinished)) {
     task_.handle_.promise().job = this;
 }
@@ -36,11 +49,9 @@ void Job::Resume(std::coroutine_handle<> waiting) {
 void Job::AfterStep() {
     if (!finished_ && !cancelled_ && task_.handle_.done()) {
         finished_ = true;
-        if (onFinished_) {
-            // The owner may let go of the job from here: that only marks it.
-            const std::function<void()> finished = std::move(onFinished_);
-            finished();
-        }
+        // The owner may let go of the job from here: that only marks it.
+        const OnFinished finished = std::move(onFinished_);
+        Report(finished, task_.handle_.promise().failure);
     }
     if (--depth_ == 0 && cancelled_) delete this;
 }
@@ -53,7 +64,7 @@ void Job::Cancel() {
     delete this;
 }
 
-JobPtr StartJob(Task<void> task, std::function<void()> onFinished) {
+JobPtr StartJob(Task<void> task, Job::OnFinished onFinished) {
     JobPtr job(new Job(std::move(task), std::move(onFinished)));
     job->Start();
     return job;

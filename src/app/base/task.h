@@ -108,9 +108,15 @@ private:
 
 class Job {
 public:
-    // The job does not start until Start(). `onFinished` is called once,
-    // when the task has run to its end (not when the job is cancelled).
-    explicit Job(Task<void> task, std::function<void()> onFinished = {});
+    // Called once, when the task has run to its end (not when the job is
+    // cancelled), with the failure that reached the task's top, if one did;
+    // it must deal with that failure.
+    using OnFinished = std::function<void(std::exception_ptr failure)>;
+
+    // The job does not start until Start(). A failure is never dropped:
+    // without `onFinished`, or when `onFinished` itself fails, a failure
+    // that reaches the top ends the program (std::terminate).
+    explicit Job(Task<void> task, OnFinished onFinished = {});
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
@@ -137,7 +143,7 @@ private:
     void AfterStep();
 
     Task<void> task_;
-    std::function<void()> onFinished_;
+    OnFinished onFinished_;
     int pauses_ = 0;
     std::coroutine_handle<> held_;
     int depth_ = 0;  // > 0 while the job's code is on the stack
@@ -152,7 +158,7 @@ struct JobCanceller {
 // Owns a job; letting go of it cancels the job.
 using JobPtr = std::unique_ptr<Job, JobCanceller>;
 
-JobPtr StartJob(Task<void> task, std::function<void()> onFinished = {});
+JobPtr StartJob(Task<void> task, Job::OnFinished onFinished = {});
 
 // Awaits one operation that reports through a callback: `start` begins it
 // and returns its Pending, which the awaiter keeps until it is done (and

@@ -15,44 +15,48 @@ HeadlessProgram::HeadlessProgram(AppState& state, HeadlessView& view, Services& 
                                  const CommandLine& commandLine)
     : ctx_{state, view, services}, view_(view), name_(commandLine.name) {}
 
+int HeadlessExitCode(RunEnd end) {
+    switch (end) {
+        case RunEnd::Exit: return kHeadlessExitOk;
+        case RunEnd::NoRightToPing: return kHeadlessExitNoRightToPing;
+        default: return kHeadlessExitFailed;
+    }
+}
+
 void HeadlessProgram::Start() {
+    AppState& s = ctx_.state;
+    if (s.leaving) return;  // told to go before Start was pressed
     FormLoad(ctx_);
     if (name_) {
         // For this run only: the name the run settles on is already the
         // state's, so nothing is written.
-        ctx_.state.humanName = WithoutControlChars(*name_);
-        view_.SetNameText(ctx_.state.humanName);
+        s.humanName = WithoutControlChars(*name_);
+        view_.SetNameText(s.humanName);
     }
     // Nobody is there to press Start again: a lost line is always checked
     // again later. The stored option stays as the user set it.
-    ctx_.state.resumeWhenBack = true;
-    StartRun(ctx_, StartKind::User, [this](RunEnd end) { RunEnded(end); });
+    s.resumeWhenBack = true;
+    s.unattended = true;
+    s.followRun = [this](const RunNews& news) { Follow(news); };
+    StartRun(ctx_, StartKind::User);
 }
 
-void HeadlessProgram::RunEnded(RunEnd end) {
-    AppState& s = ctx_.state;
-    switch (end) {
-        case RunEnd::NoRightToPing:
-            // The reason and both fixes are written already (standard error).
-            Quit(kHeadlessExitNoRightToPing);
-            return;
-        case RunEnd::FirstCheckFailed:
-            // As after a line lost during a run: the notice, the time of
-            // the next check, and a run by itself once the line is back.
-            if (!s.unloading) AfterRunLost(ctx_, LossReason::CheckFailed, false);
-            return;
-        case RunEnd::ConnectionLost:
-            return;  // the run has scheduled the next check itself
-        case RunEnd::Other:
-            // The failure is written; a service manager restarts the program.
-            Quit(s.pingRefused ? kHeadlessExitNoRightToPing : kHeadlessExitFailed);
-            return;
-    }
+void HeadlessProgram::Follow(const RunNews& news) {
+    FollowRun(ctx_, news);
+    const AppState& s = ctx_.state;
+    if (news.stage != RunNews::Stage::Ended || s.leaving) return;
+    // A run, or the check that starts the next: something is armed.
+    if (s.run || s.resumeTimer) return;
+    // Nothing will happen any more: without the right to ping (the reason
+    // and both fixes are written already) or after a trapped failure (it
+    // is written; a service manager starts the program again).
+    Quit(HeadlessExitCode(news.end));
 }
 
 void HeadlessProgram::Quit(int code) {
     if (ctx_.state.unloading) return;
     exitCode_ = code;
+    ctx_.state.leaving = true;
     ctx_.state.unloading = true;
     view_.EndProcess();
 }

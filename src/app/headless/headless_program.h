@@ -18,13 +18,18 @@ inline constexpr int kHeadlessExitOk = 0;
 inline constexpr int kHeadlessExitFailed = 1;       // a failure the run trapped, another copy running
 inline constexpr int kHeadlessExitNoRightToPing = 2;
 
+// The status for a run that ended this way with nothing to follow it.
+int HeadlessExitCode(RunEnd end);
+
 class HeadlessProgram {
 public:
     HeadlessProgram(AppState& state, HeadlessView& view, Services& services, const CommandLine& commandLine);
 
     // Loads (the stored name, or --name for this run only), keeps checking
     // again after a lost connection whatever the stored option says, and
-    // presses Start.
+    // presses Start. Every run, whoever started it, is followed as in the
+    // window; a run after which nothing is armed ends the program, so it
+    // never stays alive doing nothing.
     void Start();
 
     // SIGTERM, SIGINT: ends as Exit does, with the exit line in the log.
@@ -40,7 +45,7 @@ public:
     Context& context() { return ctx_; }
 
 private:
-    void RunEnded(RunEnd end);
+    void Follow(const RunNews& news);
     void Quit(int code);
 
     Context ctx_;

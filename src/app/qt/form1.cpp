@@ -37,6 +37,7 @@
 #include "app/run_loop.h"
 #include "app/base/qt/twips_layout.h"
 #include "app/base/twips.h"
+#include "app/commands_offered.h"
 #include "app/start_at_login.h"
 #include "app/tray_status.h"
 #include "remarks/qt/system_menu_qt.h"
@@ -170,6 +171,7 @@ void Form1::AddMenuItems(QMenu* menu, const Menu& source) {
         }
         action->setCheckable(item.checkable);
         action->setObjectName(QtText(item.name));
+        commands_.emplace_back(action, item.command);
         if (!item.hint.empty()) {
             action->setToolTip(QtText(item.hint));
             action->setStatusTip(QtText(item.hint));
@@ -184,11 +186,17 @@ void Form1::BuildMenus() {
         // The window has no status bar: the hints show as tooltips.
         menu->setToolTipsVisible(true);
         AddMenuItems(menu, source);
+        connect(menu, &QMenu::aboutToShow, this, &Form1::RefreshOffered);
     }
     popup_ = new QMenu(QtText(kTrayPopUp.caption), this);
     popup_->setObjectName(QtText(kTrayPopUp.name));
     popup_->setToolTipsVisible(true);
     AddMenuItems(popup_, kTrayPopUp);
+    connect(popup_, &QMenu::aboutToShow, this, &Form1::RefreshOffered);
+}
+
+void Form1::RefreshOffered() {
+    for (const auto& [action, command] : commands_) action->setEnabled(CommandOffered(ctx_.state, command));
 }
 
 void Form1::Form_Load() {
@@ -220,7 +228,15 @@ void Form1::SetOuterSize(int widthPx, int heightPx) {
 }
 
 void Form1::RefreshCaption() {
-    setWindowTitle(QString::fromStdString(CaptionText(ctx_.svc.random)));
+    caption_ = CaptionText(ctx_.svc.random);
+    FitCaptionToFrame(true);
+}
+
+void Form1::FitCaptionToFrame(bool captionChanged) {
+    const FrameDrawer frame = DrawsOwnFrame(windowHandle()) ? FrameDrawer::Program : FrameDrawer::WindowManager;
+    if (frame == captionFrame_ && !captionChanged) return;
+    captionFrame_ = frame;
+    setWindowTitle(QString::fromStdString(CaptionForFrame(caption_, frame)));
 }
 
 // --- MainView -------------------------------------------------------------
@@ -419,7 +435,7 @@ void Form1::btnStart_Click() { kolt::btnStart_Click(ctx_); }
 void Form1::btnExit_Click() { kolt::btnExit_Click(ctx_); }
 
 void Form1::ShowSecondary(QPointer<QDialog>& slot, const std::function<QDialog*(QWidget*)>& make, bool modal) {
-    if (!make || ended_) return;
+    if (!make || ended_ || ctx_.state.leaving) return;
     if (!slot) slot = make(this);
     if (!slot) return;
     if (modal) {
@@ -510,6 +526,10 @@ bool Form1::event(QEvent* e) {
         // Later, so the window manager has finished putting this one in front.
         if (statusAfterRestore_) QTimer::singleShot(0, this, &Form1::RaiseStatusOnceActive);
     }
+    // Whether Qt draws the frame is known once the window is shown, and may
+    // change later; either way a repaint follows, before which the caption
+    // is set to suit it.
+    if (e->type() == QEvent::UpdateRequest) FitCaptionToFrame();
     return QMainWindow::event(e);
 }
 

@@ -24,8 +24,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/base/context.h"
+#include "app/lifecycle.h"
 #include "app/main_window_layout.h"
 #include "app/qt/frame_placement.h"
 
@@ -131,7 +135,12 @@ private:
     void BuildControls();
     void BuildMenus();
     void AddMenuItems(QMenu* menu, const Menu& source);
+    // Each item enabled exactly when the logic offers its command.
+    void RefreshOffered();
     void RefreshCaption();
+    // The caption as this window's frame shows it, whoever draws the frame;
+    // set again only when that changed (or the caption did).
+    void FitCaptionToFrame(bool captionChanged = false);
     void Form_Resize();
     void SetOuterSize(int widthPx, int heightPx);
     QRect ScreenRect() const;
@@ -156,6 +165,8 @@ private:
     // Wayland: a minimize was asked for (Qt's frame, the program); the
     // compositor never tells whether it happened, nor Qt's state shows it.
     bool minimizeAsked_ = false;
+    std::string caption_;  // as drawn, before the frame has its say
+    FrameDrawer captionFrame_ = FrameDrawer::WindowManager;  // whose frame the title was set for
 
     PingedBox* ctlPinged_ = nullptr;
     QPushButton* btnStart_ = nullptr;
@@ -168,6 +179,7 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QAction* mnuStartAtLogin_ = nullptr;
     QAction* mnuResumeWhenBack_ = nullptr;
+    std::vector<std::pair<QAction*, MenuCommand>> commands_;  // every item of every menu
     PendingPtr notice_;  // a message box of the window's own, while open
     FramePlacement placement_{*this, [this] { return ScreenRect(); }};
     std::array<QIcon, 4> trayIcons_;  // by TrayState, made once: the icon changes with every ping

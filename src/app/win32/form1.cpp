@@ -8,6 +8,7 @@
 
 #include "app/base/failure_text.h"
 #include "app/base/contrast_colour.h"
+#include "app/commands_offered.h"
 #include "app/lifecycle.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
@@ -16,6 +17,7 @@
 #include "app/base/win32/win32_colour.h"
 #include "app/base/win32/win32_event_loop.h"
 #include "app/base/win32/message_box.h"
+#include "app/base/win32/open_message_box.h"
 #include "app/base/win32/resource_ids.h"
 #include "app/base/windows/single_instance.h"
 #include "app/base/win32/win32_text.h"
@@ -302,7 +304,11 @@ void Form1::LockLoggingChecked() {
 }
 
 void Form1::SetStartEnabled(bool enabled) {
-    if (Alive()) EnableWindow(controls_.Get("btnStart"), enabled ? TRUE : FALSE);
+    if (!Alive()) return;
+    EnableWindow(controls_.Get("btnStart"), enabled ? TRUE : FALSE);
+    // The menu's Start is the same command: offered exactly when the button is.
+    EnableMenuItem(GetMenu(hwnd_), static_cast<UINT>(MenuId(MenuCommand::Start)),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void Form1::FormActivate() {
@@ -410,10 +416,22 @@ void Form1::CloseSecondaryWindows() {
 }
 
 int Form1::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
-    return win32::ShowMessageBox(Alive() ? hwnd_ : nullptr, text, caption, flags);
+    // Those who ask here only inform (a trapped failure), and may ask in the
+    // middle of a run: the box opens and the event loop goes on, rather
+    // than a loop of the box's own running the program underneath it.
+    const std::uint64_t number = nextNotice_++;
+    notices_[number] = OpenMessageBox(ctx_.svc.loop, Alive() ? hwnd_ : nullptr, text, caption, flags,
+                                      [this, number](int) { notices_.erase(number); });
+    return answer::kOk;
+}
+
+PendingPtr Form1::AskMessageBox(const std::string& text, const std::string& caption, int flags,
+                                std::function<void(int)> done) {
+    return OpenMessageBox(ctx_.svc.loop, Alive() ? hwnd_ : nullptr, text, caption, flags, std::move(done));
 }
 
 void Form1::EndProcess() {
+    notices_.clear();
     RemoveTrayIcon();
     CloseSecondaryWindows();
     if (Alive()) {
@@ -469,6 +487,8 @@ void Form1::ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
 }
 
 void Form1::RunMenuCommand(MenuCommand command) {
+    // A command posted or keyed in before its item was greyed.
+    if (!CommandOffered(ctx_.state, command)) return;
     switch (command) {
         case MenuCommand::Start: kolt::btnStart_Click(ctx_); break;
         case MenuCommand::Exit: kolt::btnExit_Click(ctx_); break;
@@ -494,6 +514,15 @@ void Form1::ToggleStartAtLogin() {
         ShowMessageBox(wanted ? "Kolt Ruduzo could not be set to start at login."
                               : "Kolt Ruduzo could not be kept from starting at login.",
                        kAppTitle, mb::kOk | mb::kIconExclamation);
+    }
+}
+
+void Form1::RefreshOffered(HMENU menu) {
+    for (int id = kFirstMenuId; id <= MenuId(kLastMenuCommand); ++id) {
+        const auto command = static_cast<MenuCommand>(id - kFirstMenuId);
+        if (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) == static_cast<UINT>(-1)) continue;
+        EnableMenuItem(menu, static_cast<UINT>(id),
+                       MF_BYCOMMAND | (CommandOffered(ctx_.state, command) ? MF_ENABLED : MF_GRAYED));
     }
 }
 
@@ -592,6 +621,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
                 EndNoticeIcon();
             return 0;
         case WM_INITMENUPOPUP:
+            RefreshOffered(reinterpret_cast<HMENU>(wParam));
             RefreshMenuChecks(reinterpret_cast<HMENU>(wParam));
             break;
         case WM_TIMER:

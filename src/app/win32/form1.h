@@ -6,7 +6,9 @@
 #include "app/base/win32/windows_api.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,7 +79,10 @@ public:
     void HideToTray() override;
     void RemoveTrayIcon() override;
     void CloseSecondaryWindows() override;
+    // Opens the box and answers OK at once (see form1.cpp).
     int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
+    PendingPtr AskMessageBox(const std::string& text, const std::string& caption, int flags,
+                             std::function<void(int)> done) override;
     void EndProcess() override;
     void ShowTrayStatus(const TrayStatus& status) override;
     bool MainWindowInFront() const override;
@@ -96,6 +101,8 @@ private:
     void OnCommand(int id, int notification);
     void RunMenuCommand(MenuCommand command);
     void ShowTrayPopup();
+    // Each item enabled exactly when the logic offers its command.
+    void RefreshOffered(HMENU menu);
     void RefreshMenuChecks(HMENU menu);
     void ToggleStartAtLogin();
     void OnTimer(UINT_PTR id);
@@ -145,6 +152,9 @@ private:
     std::unique_ptr<SecondaryWindow> about_;
     // Closed windows whose objects may still be on the stack below us.
     std::vector<std::unique_ptr<SecondaryWindow>> closed_;
+    // Boxes that only inform, open until answered, by number.
+    std::map<std::uint64_t, PendingPtr> notices_;
+    std::uint64_t nextNotice_ = 0;
 };
 
 }  // namespace kolt::win32

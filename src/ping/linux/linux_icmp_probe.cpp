@@ -188,8 +188,12 @@ std::optional<std::int32_t> LinuxIcmpProbe::Collect(const EchoKey& key, bool err
 
 std::int32_t LinuxIcmpProbe::Echo(std::uint32_t address, const std::string& payload, int timeoutMs) {
     const EchoKey key{address, identifier_, ++sequence_};
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     if (const auto failed = Send(key, payload)) return *failed;
+    return AwaitAnswer(key, timeoutMs);
+}
+
+std::int32_t LinuxIcmpProbe::AwaitAnswer(const EchoKey& key, int timeoutMs) {
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) return ipstatus::kReqTimedOut;
@@ -234,8 +238,9 @@ PendingPtr LinuxIcmpProbe::StartEcho(std::uint32_t address, const std::string& p
         return nullptr;
     }
     if (loop_ == nullptr) {
-        // No event loop (a tool, a test): wait in the call.
-        done(Echo(address, payload, timeoutMs));
+        // No event loop (a tool, a test): wait in the call for the answer
+        // to the request just sent.
+        done(AwaitAnswer(key, timeoutMs));
         return nullptr;
     }
     auto echo = std::make_unique<PendingEcho>(std::move(done));

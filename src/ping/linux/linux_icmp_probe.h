@@ -43,6 +43,8 @@ private:
     std::optional<std::int32_t> Send(const EchoKey& key, const std::string& payload);
     // What has arrived for `key`, if it decides the echo.
     std::optional<std::int32_t> Collect(const EchoKey& key, bool errorQueued);
+    // Waits in the call, at most `timeoutMs`, for what decides the echo sent.
+    std::int32_t AwaitAnswer(const EchoKey& key, int timeoutMs);
     std::optional<std::int32_t> ReadAnswers(const EchoKey& key);
     std::optional<std::int32_t> ReadQueuedErrors(const EchoKey& key);
 

@@ -78,6 +78,7 @@ enum NothingSentFinding {
     kSentWhileStarted = 4,  // the control: the sniffer does see a real echo
     kFailsAfterStop = 8,
     kNothingAfterStop = 16,
+    kOneRequestWithoutALoop = 32,  // an echo started without an event loop sends one request
 };
 
 TEST(LinuxProbe, WithoutAStartedNetworkNothingIsSentAndTheEchoFails) {
@@ -102,6 +103,9 @@ TEST(LinuxProbe, WithoutAStartedNetworkNothingIsSentAndTheEchoFails) {
         if (!probe.StartNetwork()) _exit(100);
         probe.Echo(0x7F000001, "1", 200);
         if (EchoRequestsSeen(sniffer, 300) == 1) found |= kSentWhileStarted;
+        std::int32_t answered = -2;
+        PendingPtr echo = probe.StartEcho(0x7F000001, "1", 200, [&answered](std::int32_t status) { answered = status; });
+        if (answered == ipstatus::kSuccess && EchoRequestsSeen(sniffer, 300) == 1) found |= kOneRequestWithoutALoop;
         probe.StopNetwork();
         if (probe.Echo(0x7F000001, "1", 200) == ipstatus::kGeneralFailure) found |= kFailsAfterStop;
         if (EchoRequestsSeen(sniffer, 300) == 0) found |= kNothingAfterStop;
@@ -111,8 +115,8 @@ TEST(LinuxProbe, WithoutAStartedNetworkNothingIsSentAndTheEchoFails) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 100) << "could not set up the namespace, its loopback or the watching socket";
-    EXPECT_EQ(WEXITSTATUS(status),
-              kFailsBeforeStart | kNothingBeforeStart | kSentWhileStarted | kFailsAfterStop | kNothingAfterStop);
+    EXPECT_EQ(WEXITSTATUS(status), kFailsBeforeStart | kNothingBeforeStart | kSentWhileStarted | kOneRequestWithoutALoop |
+                                       kFailsAfterStop | kNothingAfterStop);
 }
 
 // What the child found, one bit per expectation that held.

@@ -50,6 +50,31 @@ desktop_begin_test() {
     mkdir -p "$shots"
 }
 
+# Runs the calling script once per window manager, jwm and openbox (where
+# installed), each run on a screen of its own: call as desktop_each_wm
+# "WHAT PASSED" "$0" "$@" after desktop_begin_test. In the first call it runs
+# them all and exits; in each run it sets wm (the window manager's name,
+# from $KOLT_WM, which also picks one by hand) and returns.
+desktop_each_wm() {
+    local passed=$1 wms=(jwm) one
+    shift
+    if [[ -n ${KOLT_WM:-} ]]; then
+        wm=$KOLT_WM
+        return 0
+    fi
+    if command -v openbox >/dev/null; then
+        wms+=(openbox)
+    else
+        echo "note: openbox is not installed; checked under jwm only"
+    fi
+    for one in "${wms[@]}"; do
+        echo "--- $one"
+        KOLT_WM=$one bash "$@" || exit $?
+    done
+    echo "PASS: $passed under ${wms[*]}"
+    exit 0
+}
+
 desktop_start_x() {
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
@@ -78,17 +103,45 @@ desktop_start_jwm() {
     desktop_pids+=($!)
 }
 
+# True while some client owns the X selection $1 (a window manager's
+# WM_S0, a system tray's _NET_SYSTEM_TRAY_S0): what it serves is ready.
+desktop_selection_owned() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, sys.argv[1].encode(), 0)) else 1)
+PY
+}
+
+# Waits until a window manager has announced itself on the root window.
+desktop_wait_wm() {
+    desktop_wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 30 ||
+        desktop_fail "the window manager did not start: $(cat "$desktop_work"/{jwm,openbox}.log 2>/dev/null)"
+}
+
+# Waits until a system tray takes icons.
+desktop_wait_tray() {
+    desktop_wait_for "desktop_selection_owned _NET_SYSTEM_TRAY_S0" 30 || desktop_fail "the system tray did not start"
+}
+
 desktop_start_wm() {
     # No tray of its own: the tray host is trayer, started separately.
     desktop_start_jwm
-    sleep 0.5
+    desktop_wait_wm
 }
 
 # jwm with a dock at the top of the screen: the system tray that wine's
 # icons dock into, clear of the main window in the lower right.
 desktop_start_jwm_with_dock() {
     desktop_start_jwm '<Tray x="-1" y="0" height="28" width="160" autohide="off"><Dock/></Tray>'
-    sleep 0.5
+    desktop_wait_wm
+    desktop_wait_tray
 }
 
 # jwm as a user has it: a panel along the bottom of the screen with a task
@@ -97,12 +150,9 @@ desktop_start_jwm_with_panel() {
     desktop_start_jwm '<TrayStyle><Font>Sans-9</Font></TrayStyle>' \
         '<TaskListStyle list="all" group="true"><Font>Sans-9</Font></TaskListStyle>' \
         '<Tray x="0" y="-1" height="25" autohide="off"><TaskList maxwidth="256"/><Dock/></Tray>'
-    local _
-    for _ in $(seq 50); do
-        xprop -root _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1 && xwininfo -root -tree | grep -q '"JWM Tray"' && break
-        sleep 0.1
-    done
-    sleep 0.5
+    desktop_wait_wm
+    # The panel is the tray's window: up once the tray takes icons.
+    desktop_wait_tray
 }
 
 # Openbox with its stock settings: a frame of other sizes than jwm's, no
@@ -110,45 +160,91 @@ desktop_start_jwm_with_panel() {
 desktop_start_openbox() {
     openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
     desktop_pids+=($!)
-    local _
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
-    sleep 0.3
+    desktop_wait_wm
 }
 
 desktop_start_tray() {
     trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 24 \
         --SetDockType true --transparent false >"$desktop_work/trayer.log" 2>&1 &
     desktop_pids+=($!)
-    local _
-    for _ in $(seq 50); do
-        xwininfo -root -tree 2>/dev/null | grep -qi '"panel"\|trayer' && break
-        sleep 0.1
-    done
-    sleep 0.5
+    desktop_wait_tray
 }
 
-# A loopback web server answering every request; prints its port.
+# A loopback web server answering every request, ended with the rest; sets
+# desktop_web_port. Call it as it is, never as $(desktop_start_web): a
+# command substitution runs it in a subshell, whose record of the server is
+# lost, so the clean-up could never end it. Every request it answers adds
+# a line to $desktop_web_requests.
+desktop_web_port=""
+desktop_web_requests=""
 desktop_start_web() {
-    python3 - "$desktop_work/web.port" >"$desktop_work/web.log" 2>&1 <<'PY' &
+    ((BASH_SUBSHELL == 0)) || desktop_fail "desktop_start_web run in a subshell: its server would outlive the test"
+    desktop_web_requests=$desktop_work/web.requests
+    : >"$desktop_web_requests"
+    python3 - "$desktop_work/web.port" "$desktop_web_requests" >"$desktop_work/web.log" 2>&1 <<'PY' &
 import http.server, socketserver, sys
 class H(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        with open(sys.argv[2], "a") as requests: requests.write(self.path + "\n")
         self.send_response(200); self.send_header("Content-Length", "2"); self.end_headers(); self.wfile.write(b"ok")
     def log_message(self, *a): pass
 with socketserver.TCPServer(("127.0.0.1", 0), H) as s:
-    open(sys.argv[1], "w").write(str(s.server_address[1]))
+    open(sys.argv[1] + ".part", "w").write(str(s.server_address[1]))
+    import os; os.rename(sys.argv[1] + ".part", sys.argv[1])
     s.serve_forever()
 PY
     desktop_pids+=($!)
-    local _
-    for _ in $(seq 50); do
-        [[ -s $desktop_work/web.port ]] && break
+    desktop_wait_for "[[ -s '$desktop_work/web.port' ]]" 10 || desktop_fail "the web server did not start"
+    desktop_web_port=$(cat "$desktop_work/web.port")
+}
+
+# Saves a picture of window $1 ("root": the whole screen) to $2 once what
+# it shows has settled (two looks alike); further arguments go to import.
+desktop_shot() {
+    local target=$1 file=$2 last="" now _
+    shift 2
+    for _ in $(seq 30); do
+        now=$(import -window "$target" "$@" rgb:- 2>/dev/null | md5sum)
+        [[ $now == "$last" ]] && break
+        last=$now
         sleep 0.1
     done
-    cat "$desktop_work/web.port"
+    import -window "$target" "$@" "$file" 2>/dev/null || true
+}
+
+# How many windows of the program are shown (an open menu is one more).
+desktop_windows_shown() { xdotool search --onlyvisible --classname koltpinger 2>/dev/null | wc -l; }
+
+# Types keys $2... into window $1 to open a menu, and waits until it shows;
+# desktop_menu_closed then waits until it has gone again.
+desktop_menu_base=0
+desktop_open_menu() {
+    local win=$1
+    shift
+    desktop_menu_base=$(desktop_windows_shown)
+    desktop_keys_to "$win" "$@"
+    desktop_wait_for '(( $(desktop_windows_shown) > desktop_menu_base ))' 5
+}
+desktop_menu_closed() {
+    desktop_wait_for '(( $(desktop_windows_shown) <= desktop_menu_base ))' 5
+}
+
+# Makes $1 the active window and waits until it has the keyboard focus.
+desktop_focus() {
+    local win=$1
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    desktop_wait_for "[[ \$(xdotool getactivewindow 2>/dev/null) == '$win' ]]" 10 ||
+        desktop_fail "the window $win did not take the focus"
+}
+
+# Types keys into window $1 as a user does: it gets the focus first, and the
+# keys go to the window that has it (not sent to a window in the background,
+# which a toolkit may take differently).
+desktop_keys_to() {
+    local win=$1
+    shift
+    desktop_focus "$win"
+    xdotool key "$@"
 }
 
 # Waits up to $2 seconds for a visible window whose name matches $1; prints

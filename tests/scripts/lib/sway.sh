@@ -117,7 +117,7 @@ sway_start() {
         sway --config "$config"
     sway_pid=$sway_spawned
     local socket=""
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         socket=$(cd "$XDG_RUNTIME_DIR" && compgen -G 'wayland-[0-9]*' | grep -v lock | head -n1 || true)
         SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1 || true)
         [[ -n $socket && -n $SWAYSOCK ]] && break
@@ -126,12 +126,12 @@ sway_start() {
     done
     [[ -n $socket && -n $SWAYSOCK ]] || { cat "$desktop_work/sway.log" >&2; desktop_fail "sway did not start"; }
     export WAYLAND_DISPLAY=$socket SWAYSOCK
-    desktop_wait_for 'sway_msg -t get_outputs >/dev/null 2>&1' 15 || desktop_fail "sway does not answer"
+    desktop_wait_for 'sway_msg -t get_outputs >/dev/null 2>&1' 60 || desktop_fail "sway does not answer"
     # No input devices: a keyboard that stays (a virtual one, idle for a
     # day) gives the seat its keyboard before any window shows, so clients
     # have theirs when sway_keys types with another one.
     sway_spawn "$desktop_work/keyboard.log" wtype -s 86400000
-    desktop_wait_for 'sway_msg -t get_inputs | jq -e "any(.[]; .type == \"keyboard\")" >/dev/null' 10 ||
+    desktop_wait_for 'sway_msg -t get_inputs | jq -e "any(.[]; .type == \"keyboard\")" >/dev/null' 60 ||
         desktop_fail "sway took no keyboard"
     if [[ $mode == bar ]]; then
         desktop_wait_for 'sway_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus / \

@@ -25,8 +25,9 @@ mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
 
-wine_desktop_start
-port=$(desktop_start_web)
+wine_desktop
+desktop_start_web
+port=$desktop_web_port
 
 for round in $(seq "$rounds"); do
     # The last round's icon gone first: this round's icon tells its run began.

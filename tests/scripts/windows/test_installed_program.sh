@@ -26,7 +26,7 @@ mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool xwininfo import python3
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
 
-wine_desktop_start
+wine_desktop
 program_dir="$WINEPREFIX/drive_c/Program Files/Kolt Ruduzo"
 
 # --- install, silently -------------------------------------------------------
@@ -47,7 +47,8 @@ echo "version: $version"
 [[ $version =~ ^koltpinger\ \(Kolt\ Ruduzo\)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || desktop_fail "--version printed '$version'"
 
 # --- the installed program ---------------------------------------------------
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --web-host "127.0.0.1:$port" \
     --targets 127.0.0.0/8 >"$desktop_work/program.log" 2>&1 &
 program_pid=$!

@@ -24,7 +24,7 @@ mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool import
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
 
-wine_desktop_start
+wine_desktop
 
 trace=$desktop_work/process-trace.txt
 WINEDEBUG=-all,+process "$WINE_LOADER" "$installer" >"$trace" 2>&1 &

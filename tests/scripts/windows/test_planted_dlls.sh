@@ -24,7 +24,7 @@ shots=${4:-$(dirname "$exe")/screenshots}
 mkdir -p "$shots"
 desktop_require Xvfb jwm xdotool import
 have_wine || { echo "SKIP: wine is not installed"; exit 77; }
-wine_desktop_start
+wine_desktop
 
 # The DLLs the program loads itself: the web check's, the probe's, the
 # shell, and the windows' alpha blending and themes.

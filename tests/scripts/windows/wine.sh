@@ -75,12 +75,14 @@ PY
     return 1
 }
 
-# The desktop scripts' virtual desktop (tests/scripts/lib/desktop.sh sourced
-# first): a screen, jwm with its dock at the top, the tray that wine's icons
-# go into, and a prefix of the test's own with its wine server running;
-# all of it ended when the script exits.
-wine_desktop_start() {
-    trap 'wine_stop; desktop_cleanup' EXIT
+# wine_desktop [CLEANUP]: a desktop for a Windows program (lib/desktop.sh,
+# sourced first): X, jwm with its dock (the X tray wine's icons dock into),
+# a fresh prefix in the desktop's work folder with its server running. On
+# exit the server, then CLEANUP (a command of the caller's), then the
+# desktop end.
+wine_desktop() {
+    # shellcheck disable=SC2064
+    trap "wine_stop; ${1:-:}; desktop_cleanup" EXIT
     desktop_start_x
     desktop_start_jwm_with_dock
     wine_prefix "$desktop_work/wine"

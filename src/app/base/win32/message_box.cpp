@@ -30,13 +30,16 @@ UINT SystemFlags(int flags) {
     return system;
 }
 
+std::optional<int> TakeTestAnswer(const std::string& text, const std::string& caption, int flags) {
+    if (!nextAnswer) return std::nullopt;
+    const int answer = *nextAnswer;
+    nextAnswer.reset();
+    lastAnswered = ShownBox{text, caption, flags};
+    return answer;
+}
+
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, int flags) {
-    if (nextAnswer) {
-        const int answer = *nextAnswer;
-        nextAnswer.reset();
-        lastAnswered = ShownBox{text, caption, flags};
-        return answer;
-    }
+    if (const auto answer = TakeTestAnswer(text, caption, flags)) return *answer;
     UINT system = SystemFlags(flags);
     // A box whose owner hides in the tray would open behind other programs.
     if (owner == nullptr || !IsWindowVisible(owner)) system |= MB_SETFOREGROUND | MB_TOPMOST;

@@ -28,4 +28,8 @@ struct ShownBox {
 void AnswerNextBox(int answer);
 std::optional<ShownBox> LastAnsweredBox();
 
+// For the boxes of this layer: the answer a test gave for the next box, if
+// it gave one; the box is then remembered as answered.
+std::optional<int> TakeTestAnswer(const std::string& text, const std::string& caption, int flags);
+
 }  // namespace kolt::win32

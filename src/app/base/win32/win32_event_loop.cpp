@@ -47,6 +47,19 @@ void Handle(MSG& msg) {
     DispatchMessageW(&msg);
 }
 
+// The next message, what the user typed or clicked first. The system hands
+// out posted messages before input, and the character a key press makes is
+// posted behind whatever was posted before it; so a key typed while a
+// handler held the loop (Alt+X right after Alt+S, whose Start took a
+// moment) would come after the work the handler's operations posted
+// meanwhile: the run going to the tray, the window with it, and the key to
+// nowhere. Keys with their characters go first, then the rest of the input.
+bool NextMessage(MSG& msg) {
+    return PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) != FALSE ||
+           PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT) != FALSE ||
+           PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
+}
+
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -259,7 +272,7 @@ void Win32EventLoop::Run(const std::function<void()>& betweenEvents) {
     std::vector<HANDLE> handles;
     while (!s.quit) {
         MSG msg;
-        for (int n = 0; n < kMessagesPerTurn && !s.quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+        for (int n = 0; n < kMessagesPerTurn && !s.quit && NextMessage(msg); ++n) {
             if (msg.message == WM_QUIT) {
                 s.quit = true;
                 s.quitMessageSeen = true;

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/headless/linux/signal_pipe.h"
+#include "app/base/linux/signal_pipe.h"
 
 namespace kolt {
 

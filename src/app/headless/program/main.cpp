@@ -16,7 +16,7 @@
 #include "app/headless/headless_view.h"
 #include "app/headless/linux/hand_over.h"
 #include "app/headless/linux/line_writer.h"
-#include "app/headless/linux/signal_pipe.h"
+#include "app/base/linux/signal_pipe.h"
 #include "app/linux/least_rights.h"
 #include "app/base/qtcore/single_instance.h"
 #include "app/run_loop.h"

@@ -13,8 +13,10 @@
 #include "app/linux/least_rights.h"
 #include "app/base/qt/app_resources.h"
 #include "app/qt/form1.h"
+#include "app/qt/no_display.h"
 #include "app/qt/qt_options.h"
 #include "app/base/qtcore/single_instance.h"
+#include "app/qt/session_end.h"
 #include "app/run_loop.h"
 #include "app/startup.h"
 #include "connect/connection_check.h"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
 
     kolt::KeepLargeBuffersOutOfTheHeap();
     kolt::StayOffAbsentSessionBus();
+    kolt::SayWhenNoDisplay();
     const kolt::LaunchTokens launch = kolt::LaunchTokens::FromEnvironment();
     QApplication app(argc, argv);
     // The name people read: a tray host that speaks StatusNotifierItem shows
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
                      [&mainWindow](const kolt::LaunchTokens& tokens) { mainWindow.BringToFront(tokens); });
 
     mainWindow.Form_Load();
+    const kolt::SessionEnd sessionEnd(loop, mainWindow.context());
     mainWindow.show();
     kolt::SearchNoMorePluginsOnceShown(mainWindow);
     // --start: Start is pressed once the window has loaded and is shown, as

@@ -12,6 +12,7 @@
 
 #include "about/win32/frm_about.h"
 #include "app/base/context.h"
+#include "app/base/win32/open_message_box.h"
 #include "app/base/win32/win32_event_loop.h"
 #include "app/run_loop.h"
 #include "app/headless/windows/headless_windows.h"
@@ -50,8 +51,15 @@ void Say(const std::string& text, bool isError, const std::string& boxText = {})
         WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
         return;
     }
-    MessageBoxW(nullptr, Widen(boxText.empty() ? text : boxText).c_str(), Widen(kolt::kAppTitle).c_str(),
-                MB_OK | (isError ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+    // The program's own box, which measures its lines with the font it
+    // draws them in (the system's box cut the end off its widest line under
+    // wine), answered on an event loop of its own: no window exists yet.
+    Win32EventLoop loop;
+    const kolt::PendingPtr box =
+        OpenMessageBox(loop, nullptr, boxText.empty() ? text : boxText, kolt::kAppTitle,
+                       kolt::mb::kOk | (isError ? kolt::mb::kIconExclamation : kolt::mb::kIconInformation),
+                       [&loop](int) { loop.Quit(); });
+    loop.Run();
 }
 
 bool IsWindowOfClass(HWND window, const wchar_t* className) {

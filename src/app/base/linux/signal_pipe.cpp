@@ -1,4 +1,4 @@
-#include "app/headless/linux/signal_pipe.h"
+#include "app/base/linux/signal_pipe.h"
 
 #include <pthread.h>
 #include <sys/socket.h>
