@@ -23,9 +23,9 @@ void WriteOwedExitLine() {
 
 }  // namespace
 
-SessionEnd::SessionEnd(EventLoop& loop, Context& ctx)
-    : signals_(std::make_unique<SignalPipe>(loop, std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP},
-                                            [&ctx](int) { Form_Unload(ctx); })) {
+SessionEnd::SessionEnd(EventLoop& loop, Context& ctx) {
+    CatchSignals({SIGTERM, SIGINT, SIGHUP});
+    signals_ = std::make_unique<SignalPipe>(loop, [&ctx](int) { Form_Unload(ctx); });
     static const bool registered = std::atexit(WriteOwedExitLine) == 0;
     (void)registered;
     gOwed = &ctx;
