@@ -5,11 +5,6 @@
 
 namespace kolt::win32 {
 
-namespace {
-std::optional<int> nextAnswer;
-std::optional<ShownBox> lastAnswered;
-}  // namespace
-
 UINT SystemFlags(int flags) {
     UINT system = 0;
     switch (flags & 0x0F) {
@@ -30,16 +25,7 @@ UINT SystemFlags(int flags) {
     return system;
 }
 
-std::optional<int> TakeTestAnswer(const std::string& text, const std::string& caption, int flags) {
-    if (!nextAnswer) return std::nullopt;
-    const int answer = *nextAnswer;
-    nextAnswer.reset();
-    lastAnswered = ShownBox{text, caption, flags};
-    return answer;
-}
-
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, int flags) {
-    if (const auto answer = TakeTestAnswer(text, caption, flags)) return *answer;
     UINT system = SystemFlags(flags);
     // A box whose owner hides in the tray would open behind other programs.
     if (owner == nullptr || !IsWindowVisible(owner)) system |= MB_SETFOREGROUND | MB_TOPMOST;
@@ -53,9 +39,5 @@ int ShowMessageBox(HWND owner, const std::string& text, const std::string& capti
         default: return answer::kOk;
     }
 }
-
-void AnswerNextBox(int answer) { nextAnswer = answer; }
-
-std::optional<ShownBox> LastAnsweredBox() { return lastAnswered; }
 
 }  // namespace kolt::win32

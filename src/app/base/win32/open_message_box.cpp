@@ -277,22 +277,10 @@ LRESULT Box::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
-// A box a test has answered: nothing shown, the answer from the loop.
-class AnsweredBox final : public Pending {
-public:
-    AnsweredBox(EventLoop& loop, int answer, std::function<void(int)> done)
-        : timer_(loop.After(0, [answer, done = std::move(done)] { done(answer); })) {}
-
-private:
-    PendingPtr timer_;
-};
-
 }  // namespace
 
 PendingPtr OpenMessageBox(EventLoop& loop, HWND owner, const std::string& text, const std::string& caption,
                           int flags, std::function<void(int)> done) {
-    if (const auto answer = TakeTestAnswer(text, caption, flags))
-        return std::make_unique<AnsweredBox>(loop, *answer, std::move(done));
     auto box = std::make_unique<Box>(loop, owner, flags, std::move(done));
     box->Open(ForDisplay(text), Widen(caption), IconFor(flags));
     return box;

@@ -18,8 +18,7 @@ namespace kolt::win32 {
 // hidden owner, in the tray, gets a box on top of every window), which
 // takes no input until the box is answered or dropped. `done` gets the
 // answer:: code from the loop. Dropping the returned Pending closes the box
-// unanswered. A box a test answers (AnswerNextBox) is not shown: the answer
-// comes from the loop all the same.
+// unanswered.
 PendingPtr OpenMessageBox(EventLoop& loop, HWND owner, const std::string& text, const std::string& caption,
                           int flags, std::function<void(int)> done);
 
