@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/base/main_view.h"
-#include "app/base/win32/message_box.h"
 #include "app/base/win32/win32_event_loop.h"
 #include "app/base/win32/win32_layout.h"
 #include "app/base/win32/win32_text.h"
