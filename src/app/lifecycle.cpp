@@ -4,7 +4,7 @@
 
 #include "app/base/settings_file.h"
 #include "app/base/text.h"
-#include "app/notices.h"
+#include "app/troubles.h"
 #include "app/resume.h"
 #include "app/run_loop.h"
 #include "connect/web_hosts.h"
@@ -43,12 +43,12 @@ void LoadName(Context& ctx) {
     const std::string& path = ctx.svc.settingsPath;
     s.humanName = kDefaultName;
     if (path.empty()) {
-        QueueNotice(ctx, NoticeKind::NoHomeFolder, NoHomeFolderText());
+        QueueTrouble(ctx, TroubleKind::NoHomeFolder, NoHomeFolderText());
         return;
     }
     const platform::FileContent content = ctx.svc.readSettings(path);
     if (content.state == platform::FileContent::State::Unreadable) {
-        QueueNotice(ctx, NoticeKind::SettingsUnreadable, SettingsUnreadableText(path, content.reason));
+        QueueTrouble(ctx, TroubleKind::SettingsUnreadable, SettingsUnreadableText(path, content.reason));
         return;
     }
     const std::string stored = content.state == platform::FileContent::State::Read
@@ -64,7 +64,7 @@ void LoadName(Context& ctx) {
     }
     std::string whyNot;
     if (!WriteIniValue(path, kSettingsSection, kNameKey, kDefaultName, whyNot, ctx.svc.readSettings))
-        QueueNotice(ctx, NoticeKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
+        QueueTrouble(ctx, TroubleKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void FormLoad(Context& ctx) {
     s.followRun = [&ctx](const RunNews& news) { FollowRun(ctx, news); };
     ctx.view.SetStatusColour(colours::idle);
     InitWebHosts(s, ctx.svc.clock, ctx.svc.options.webHosts);
-    ShowNotices(ctx);
+    ShowTroubles(ctx);
 }
 
 bool ResizeGoesToTray(const AppState& state) {

@@ -49,7 +49,7 @@ std::string NextCheckLine(const Context& ctx, Seconds at) {
            TwoDigits(t.second) + ".";
 }
 
-std::string LostNoticeBody(LossReason reason) {
+std::string LostNotificationBody(LossReason reason) {
     switch (reason) {
         case LossReason::CheckFailed:
             return "The connection check reached no web site, so pinging has stopped.";
@@ -63,14 +63,14 @@ std::string LostNoticeBody(LossReason reason) {
 namespace {
 
 void AfterRunLost(Context& ctx, LossReason reason, bool windowWasInFront) {
-    std::string body = LostNoticeBody(reason);
+    std::string body = LostNotificationBody(reason);
     if (ctx.state.resumeWhenBack) {
         const Seconds at = ScheduleAfterRunLost(ctx.state.resume, ctx.svc.clock.now(), Minute(ctx));
         Schedule(ctx, at);
         body += '\n';
         body += NextCheckLine(ctx, at);
     }
-    if (!windowWasInFront) ctx.view.ShowDesktopNotice(kLostSummary, body);
+    if (!windowWasInFront) ctx.view.ShowDesktopNotification(kLostSummary, body);
 }
 
 void AfterRunEnded(Context& ctx, const RunNews& news) {
@@ -108,7 +108,7 @@ void FollowRun(Context& ctx, const RunNews& news) {
         case RunNews::Stage::InTray:
             if (news.kind != StartKind::Resume) return;
             NoteResumed(ctx.state.resume, ctx.svc.clock.now());
-            if (!news.windowWasInFront) ctx.view.ShowDesktopNotice(kBackSummary, kBackNoticeBody);
+            if (!news.windowWasInFront) ctx.view.ShowDesktopNotification(kBackSummary, kBackNotificationBody);
             return;
         case RunNews::Stage::Ended:
             AfterRunEnded(ctx, news);

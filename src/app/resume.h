@@ -30,7 +30,7 @@ void SetResumeWhenBack(Context& ctx, bool on);
 // and whichever front end shows it (FormLoad makes it the state's
 // follower). A user's Start stops the waiting; a run started by itself that
 // reaches the tray says the line is back. A run that lost the line says so
-// in a desktop notice unless the window was in front, and with the option
+// in a desktop notification unless the window was in front, and with the option
 // on the message box says when the next check comes and it is scheduled;
 // a first check that fails at a resume schedules the next one (and, where
 // nobody watches, at any Start). Nothing follows a run that ended without
@@ -49,8 +49,8 @@ void StopResumeWaiting(Context& ctx);
 std::string NextCheckLine(const Context& ctx, Seconds at);
 inline constexpr const char* kLostSummary = "Connection lost";
 inline constexpr const char* kBackSummary = "Connection back";
-std::string LostNoticeBody(LossReason reason);
-inline constexpr const char* kBackNoticeBody =
+std::string LostNotificationBody(LossReason reason);
+inline constexpr const char* kBackNotificationBody =
     "A web site answered the connection check again, so pinging has started again.";
 inline constexpr const char* kResumeOffLine = "Resume When Back is off: no further checks.";
 

@@ -7,7 +7,7 @@
 #include "app/base/failure_text.h"
 #include "app/base/settings_file.h"
 #include "app/base/text.h"
-#include "app/notices.h"
+#include "app/troubles.h"
 #include "app/tray_status.h"
 #include "connect/connection_check.h"
 #include "ping/icmp_probe.h"
@@ -29,14 +29,14 @@ void SettleName(Context& ctx) {
     if (path.empty()) return;  // kept in memory only, as the load step said
     std::string whyNot;
     if (!WriteIniValue(path, kSettingsSection, kNameKey, ctx.state.humanName, whyNot, ctx.svc.readSettings))
-        QueueNotice(ctx, NoticeKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
+        QueueTrouble(ctx, TroubleKind::SettingsNotSaved, SettingsNotSavedText(path, whyNot));
 }
 
 // The refusal's message box goes once closed; the message box keeps the fix
 // in view.
 void KeepRefusalInView(Context& ctx) {
-    if (const auto problem = ctx.svc.probe.AccessProblem()) QueueNotice(ctx, NoticeKind::NoRightToPing, *problem);
-    ShowNotices(ctx);
+    if (const auto problem = ctx.svc.probe.AccessProblem()) QueueTrouble(ctx, TroubleKind::NoRightToPing, *problem);
+    ShowTroubles(ctx);
 }
 
 void ShowEndOfRun(Context& ctx) {
@@ -104,7 +104,7 @@ Task<RunEnd> Run(Context& ctx, RunNews& news) {
     }
     const bool connected = co_await CheckConnection(ctx);
     if (!connected) {
-        ShowNotices(ctx);
+        ShowTroubles(ctx);
         // A check that failed through its own trap set nothing down.
         co_return s.connectionDown ? RunEnd::FirstCheckFailed : RunEnd::Failed;
     }
@@ -116,7 +116,7 @@ Task<RunEnd> Run(Context& ctx, RunNews& news) {
     s.startTime = ctx.svc.clock.now();
     ctx.view.SetStatusColour(colours::running);
     ctx.view.SetMessageText(Timestamp(ctx) + "-Started");
-    ShowNotices(ctx);
+    ShowTroubles(ctx);
     news.stage = RunNews::Stage::InTray;
     Tell(ctx, news);
 
@@ -124,7 +124,7 @@ Task<RunEnd> Run(Context& ctx, RunNews& news) {
     while (!s.connectionDown && !s.pingRefused) {
         if (!ctx.view.MessageBackgroundIsSystem()) ctx.view.SetMessageBackground(std::nullopt);
         SwitchLoggingOn(ctx);
-        ShowNotices(ctx);
+        ShowTroubles(ctx);
         const int waitSeconds = DrawWhole(ctx.svc.random, 7);
         if (lastCheck + kRecheckAfter < ctx.svc.clock.now()) {
             lastCheck = ctx.svc.clock.now();
@@ -195,7 +195,7 @@ void SwitchLoggingOn(Context& ctx) {
     }
     std::string whyNot;
     if (!ctx.svc.log.StartLogging(ctx.svc.logPath, how, whyNot))
-        QueueNotice(ctx, NoticeKind::LogNotOpened, LogNotOpenedText(ctx.svc.logPath, whyNot));
+        QueueTrouble(ctx, TroubleKind::LogNotOpened, LogNotOpenedText(ctx.svc.logPath, whyNot));
     LogLine(ctx, "-Started");
 }
 

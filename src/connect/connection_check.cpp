@@ -32,7 +32,7 @@ Task<bool> TryOpenUrl(Context& ctx, std::string scheme, std::string host) {
         case OpenResult::Failed:
             break;
     }
-    DisplayNotice(ctx, UpperAscii(host) + " IS OFFLINE.  Please report this to " + kMakerSite);
+    DisplayError(ctx, UpperAscii(host) + " IS OFFLINE.  Please report this to " + kMakerSite);
     ctx.view.CloseSecondaryWindows();
     ctx.view.RemoveTrayIcon();
     co_return false;

@@ -46,7 +46,7 @@ void DisplayMessage(Context& ctx, std::string& kind, std::string& title,
     }
 }
 
-void DisplayNotice(Context& ctx, const std::string& text) {
+void DisplayError(Context& ctx, const std::string& text) {
     std::string kind = "E";
     std::string title = " ";
     std::optional<std::string> message = text;

@@ -1,4 +1,4 @@
-// Notices in the main window: the message box shows the text on red and the
+// Messages in the main window: the message box shows the text on red and the
 // log keeps it.
 #pragma once
 
@@ -20,6 +20,6 @@ void DisplayMessage(Context& ctx, std::string& kind, std::string& title,
                     std::optional<std::string>& message, int style);
 
 // The usual call: kind "E", title " ", style 1.
-void DisplayNotice(Context& ctx, const std::string& text);
+void DisplayError(Context& ctx, const std::string& text);
 
 }  // namespace kolt

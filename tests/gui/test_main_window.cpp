@@ -54,17 +54,17 @@ private:
 
 class FakeNotifier : public DesktopNotifier {
 public:
-    explicit FakeNotifier(QStringList& notices) : notices_(notices) {}
-    void Notify(const QString& summary, const QString& body) override { notices_ << summary + "|" + body; }
+    explicit FakeNotifier(QStringList& notifications) : notifications_(notifications) {}
+    void Notify(const QString& summary, const QString& body) override { notifications_ << summary + "|" + body; }
 
 private:
-    QStringList& notices_;
+    QStringList& notifications_;
 };
 
 struct Window {
     Harness h;
     LoginEntry login;
-    QStringList notices;
+    QStringList notifications;
     int ended = 0;
     int helpOpened = 0;
     std::unique_ptr<Form1> form;
@@ -76,7 +76,7 @@ struct Window {
         hooks.useTray = useTray;
         hooks.canPopUpWithoutWindow = std::move(canPopUpWithoutWindow);
         hooks.makeStartAtLogin = [this] { return std::make_unique<FakeStartAtLogin>(login); };
-        hooks.makeNotifier = [this](QSystemTrayIcon*) { return std::make_unique<FakeNotifier>(notices); };
+        hooks.makeNotifier = [this](QSystemTrayIcon*) { return std::make_unique<FakeNotifier>(notifications); };
         form = std::make_unique<Form1>(h.state, h.svc, std::move(hooks));
     }
     template <typename T>
@@ -484,12 +484,12 @@ private slots:
         }
     }
 
-    void noticesGoOutUnlessTheWindowIsInFrontAndTheResumeTimerWaits() {
+    void notificationsGoOutUnlessTheWindowIsInFrontAndTheResumeTimerWaits() {
         Window w;
         w.form->Form_Load();
         QVERIFY(!w.form->MainWindowInFront());  // not shown
-        w.form->ShowDesktopNotice("Connection lost", "why");
-        QCOMPARE(w.notices, (QStringList{"Connection lost|why"}));
+        w.form->ShowDesktopNotification("Connection lost", "why");
+        QCOMPARE(w.notifications, (QStringList{"Connection lost|why"}));
 
         QVERIFY(!w.form->ResumeCheckScheduled());
 
@@ -502,7 +502,7 @@ private slots:
         QVERIFY(!w.h.web.urls.empty());
         QVERIFY(w.h.state.connectionDown);  // ended on five answers, waiting again
         QVERIFY(w.form->ResumeCheckScheduled());
-        QVERIFY(w.notices.contains(QStringLiteral("Connection back|") + kBackNoticeBody));
+        QVERIFY(w.notifications.contains(QStringLiteral("Connection back|") + kBackNotificationBody));
     }
 
     void f1OpensTheHelp() {

@@ -14,7 +14,7 @@
 #include "app/headless/headless_text.h"
 #include "app/headless/headless_view.h"
 #include "app/headless/stream_lines.h"
-#include "app/notices.h"
+#include "app/troubles.h"
 #include "fakes.h"
 #include "ping/result_kinds.h"
 #include "status/status_tally.h"
@@ -184,7 +184,7 @@ TEST(HeadlessView, DesktopNoticeIsOneLineOnStandardError) {
     std::ostringstream out, err;
     HeadlessView view(loop, LinesTo(out), LinesTo(err), false, {});
     EXPECT_FALSE(view.MainWindowInFront());
-    view.ShowDesktopNotice("Connection lost", "No web site.\nThe connection will be checked again at 10:01:00.");
+    view.ShowDesktopNotification("Connection lost", "No web site.\nThe connection will be checked again at 10:01:00.");
     EXPECT_EQ(err.str(), "Connection lost: No web site. The connection will be checked again at 10:01:00.\n");
 }
 
@@ -193,7 +193,7 @@ TEST(HeadlessView, FileNoticeIsOneLineOnStandardError) {
     FakeLoop loop(clock);
     std::ostringstream out, err;
     HeadlessView view(loop, LinesTo(out), LinesTo(err), false, {});
-    view.ShowFileNotice(SettingsNotSavedText("/home/a/koltpinger.ini", "Permission denied"));
+    view.ShowTrouble(SettingsNotSavedText("/home/a/koltpinger.ini", "Permission denied"));
     EXPECT_EQ(err.str(),
               "The settings file could not be saved: /home/a/koltpinger.ini (Permission denied) "
               "The name is kept for this run only.\n");
@@ -376,7 +376,7 @@ TEST(HeadlessProgram, NothingFromOutsideReachesATerminalAsACommand) {
     EXPECT_EQ(h.state.humanName, "]2;owned[2JAnn1m");
     h.program->PrintTally();
     h.headlessView.WriteLine("Settings read again from /home/\x1B[2J/koltpinger.ini.");
-    h.headlessView.ShowFileNotice("Cannot read /home/\x1B]2;x\x07/koltpinger.ini");
+    h.headlessView.ShowTrouble("Cannot read /home/\x1B]2;x\x07/koltpinger.ini");
     EXPECT_TRUE(HasLineStartingWith(Lines(h.out), "Settings read again from /home/[2J/koltpinger.ini."));
     EXPECT_FALSE(HasControl(h.out.str())) << h.out.str();
     EXPECT_FALSE(HasControl(h.err.str())) << h.err.str();

@@ -58,14 +58,14 @@ TEST(ResumeWhenBack, OffTheEndOfARunIsAsBeforeWithANoticeWhenTheWindowIsNotInFro
     h.StartAndFinish();
     EXPECT_EQ(h.view.Lines(), kEndOfRun);
     EXPECT_FALSE(h.ResumeCheckAt());
-    ASSERT_EQ(h.view.notices.size(), 1u);
-    EXPECT_EQ(h.view.notices[0].summary, "Connection lost");
-    EXPECT_EQ(h.view.notices[0].body, LostNoticeBody(LossReason::SuccessStreak));
+    ASSERT_EQ(h.view.notifications.size(), 1u);
+    EXPECT_EQ(h.view.notifications[0].summary, "Connection lost");
+    EXPECT_EQ(h.view.notifications[0].body, LostNotificationBody(LossReason::SuccessStreak));
 
     ResumeHarness front(false);
     front.view.inFront = true;  // restored from the tray and looked at
     front.StartAndFinish();
-    EXPECT_TRUE(front.view.notices.empty());
+    EXPECT_TRUE(front.view.notifications.empty());
 }
 
 TEST(ResumeWhenBack, AFailedRecheckIsTheReasonGiven) {
@@ -73,8 +73,8 @@ TEST(ResumeWhenBack, AFailedRecheckIsTheReasonGiven) {
     h.probe.statuses.assign(40, ipstatus::kReqTimedOut);  // no streak
     h.web.results = {OpenResult::Opened, OpenResult::SessionFailed};
     h.StartAndFinish();
-    ASSERT_EQ(h.view.notices.size(), 1u);
-    EXPECT_EQ(h.view.notices[0].body, "The connection check reached no web site, so pinging has stopped.");
+    ASSERT_EQ(h.view.notifications.size(), 1u);
+    EXPECT_EQ(h.view.notifications[0].body, "The connection check reached no web site, so pinging has stopped.");
 }
 
 TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
@@ -87,8 +87,8 @@ TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
     expected.push_back(h.Clock(lost + 60));
     EXPECT_EQ(h.view.Lines(), expected);
     EXPECT_EQ(h.ResumeCheckAt(), lost + 60);
-    ASSERT_EQ(h.view.notices.size(), 1u);
-    EXPECT_EQ(h.view.notices[0].body, LostNoticeBody(LossReason::SuccessStreak) + "\n" + h.Clock(lost + 60));
+    ASSERT_EQ(h.view.notifications.size(), 1u);
+    EXPECT_EQ(h.view.notifications[0].body, LostNotificationBody(LossReason::SuccessStreak) + "\n" + h.Clock(lost + 60));
     EXPECT_TRUE(h.view.startEnabled);
 
     // Still down: the check's own notice, and the next check two minutes on.
@@ -100,7 +100,7 @@ TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
     EXPECT_EQ(lines.back(), h.Clock(firstCheck + 120));
     EXPECT_EQ(h.ResumeCheckAt(), firstCheck + 120);
     EXPECT_EQ(h.view.trayTrips, 1);
-    EXPECT_EQ(h.view.notices.size(), 1u);
+    EXPECT_EQ(h.view.notifications.size(), 1u);
 
     // Back: a new run goes to the tray by itself and says so. It ends at
     // once (the streak is still full), so the wait after it doubles to four.
@@ -108,10 +108,10 @@ TEST(ResumeWhenBack, WaitsChecksAgainAndStartsANewRunByItself) {
     h.FireTimer();
     EXPECT_EQ(h.view.trayTrips, 2);
     EXPECT_EQ(h.probe.sent.size(), pingsBefore + 1);
-    ASSERT_EQ(h.view.notices.size(), 3u);
-    EXPECT_EQ(h.view.notices[1].summary, "Connection back");
-    EXPECT_EQ(h.view.notices[1].body, kBackNoticeBody);
-    EXPECT_EQ(h.view.notices[2].summary, "Connection lost");
+    ASSERT_EQ(h.view.notifications.size(), 3u);
+    EXPECT_EQ(h.view.notifications[1].summary, "Connection back");
+    EXPECT_EQ(h.view.notifications[1].body, kBackNotificationBody);
+    EXPECT_EQ(h.view.notifications[2].summary, "Connection lost");
     EXPECT_EQ(h.ResumeCheckAt(), h.clock.now() + 4 * 60);
 }
 

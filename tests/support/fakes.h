@@ -242,15 +242,15 @@ public:
 
     std::vector<TrayStatus> trayStatuses;
     bool inFront = false;
-    struct Notice {
+    struct Notification {
         std::string summary;
         std::string body;
     };
-    std::vector<Notice> notices;
+    std::vector<Notification> notifications;
     void ShowTrayStatus(const TrayStatus& s) override { trayStatuses.push_back(s); }
     bool MainWindowInFront() const override { return inFront; }
-    void ShowDesktopNotice(const std::string& summary, const std::string& body) override {
-        notices.push_back({summary, body});
+    void ShowDesktopNotification(const std::string& summary, const std::string& body) override {
+        notifications.push_back({summary, body});
     }
 };
 

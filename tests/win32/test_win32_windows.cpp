@@ -337,7 +337,7 @@ TEST_F(MainWindow, IconPutBackForTheLostNoticeShowsTheLastPingNotTheCheck) {
     form->RemoveTrayIcon();
     form->ShowMain();
     Settle();
-    form->ShowDesktopNotice("Connection lost", "The connection check reached no web site.");
+    form->ShowDesktopNotification("Connection lost", "The connection check reached no web site.");
     EXPECT_EQ(form->ShownTrayState(), TrayState::Answered);
     form->RemoveTrayIcon();
     Main().state.lastPing.reset();
@@ -355,7 +355,7 @@ TEST_F(MainWindow, RunsIconGoesWithTheReturnUnlessTheLostNoticeKeepsIt) {
         form->FormActivate();
         form->ShowMain();
         EXPECT_TRUE(form->TrayIconShown()) << "taken down at once, notice " << notice;
-        if (notice) form->ShowDesktopNotice("Connection lost", "The connection check reached no web site.");
+        if (notice) form->ShowDesktopNotification("Connection lost", "The connection check reached no web site.");
         Settle();
         EXPECT_EQ(form->TrayIconShown(), notice) << "notice " << notice;
         if (notice) EXPECT_EQ(form->ShownTrayState(), TrayState::Answered);

@@ -29,7 +29,7 @@ inline constexpr Rgb idle{255, 255, 0};
 inline constexpr Rgb checking{0, 0, 128};
 inline constexpr Rgb running{0, 250, 0};
 inline constexpr Rgb ending{250, 0, 0};
-inline constexpr Rgb alarm{255, 0, 0};  // message box background of a notice
+inline constexpr Rgb alarm{255, 0, 0};  // message box background of an error (DisplayError)
 }  // namespace colours
 
 inline constexpr const char* kAppTitle = "Kolt Ruduzo";
@@ -110,9 +110,9 @@ struct AppState {
     bool unloading = false;   // the process is ending: the exit line is written
     PendingPtr byeTimer;      // Exit: "Bye" on show until this fires
 
-    // Troubles with the user's files, each said once (see app/notices.h).
-    std::vector<std::string> pendingNotices;
-    unsigned noticesGiven = 0;  // one bit per kind
+    // Troubles the user must hear of, each said once (see app/troubles.h).
+    std::vector<std::string> pendingTroubles;
+    unsigned troublesTold = 0;  // one bit per kind
 
     std::optional<PingRecord> lastPing;  // of the current run; none before its first ping
     std::int32_t pingsSinceStart = 0;

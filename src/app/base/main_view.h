@@ -118,14 +118,14 @@ public:
     // while the icon is not shown (the next trip to the tray shows them).
     virtual void ShowTrayStatus(const TrayStatus& /*status*/) {}
     // True while the main window is shown and is the active window: the
-    // user sees it, so no desktop notice is needed.
+    // user sees it, so no desktop notification is needed.
     virtual bool MainWindowInFront() const { return false; }
-    // A notice on the desktop (Linux: the notification service; Windows:
-    // the tray balloon); nothing when the desktop offers none.
-    virtual void ShowDesktopNotice(const std::string& /*summary*/, const std::string& /*body*/) {}
-    // A trouble with the user's files (see app/notices.h), said once: a
+    // A notification on the desktop (Linux: the notification service;
+    // Windows: the tray balloon); nothing when the desktop offers none.
+    virtual void ShowDesktopNotification(const std::string& /*summary*/, const std::string& /*body*/) {}
+    // A trouble the user must hear of (see app/troubles.h), said once: a
     // window puts it on top of the message box.
-    virtual void ShowFileNotice(const std::string& text) { PrependMessageLine(text); }
+    virtual void ShowTrouble(const std::string& text) { PrependMessageLine(text); }
 };
 
 }  // namespace kolt

@@ -12,7 +12,7 @@ namespace kolt {
 // and joined with one blank, empty lines dropped.
 std::string OneLine(const std::string& text);
 
-// A desktop notice or a message box as written to standard error:
+// A desktop notification or a message box as written to standard error:
 // "Caption: text" on one line (just the text when there is no caption).
 std::string NoticeLine(const std::string& caption, const std::string& text);
 

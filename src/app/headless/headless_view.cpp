@@ -66,13 +66,13 @@ void HeadlessView::EndProcess() {
     if (endProcess_) endProcess_();
 }
 
-void HeadlessView::ShowFileNotice(const std::string& text) {
+void HeadlessView::ShowTrouble(const std::string& text) {
     const std::string line = OneLine(text);
     if (line == lastBoxText_) return;
     WriteError(line);
 }
 
-void HeadlessView::ShowDesktopNotice(const std::string& summary, const std::string& body) {
+void HeadlessView::ShowDesktopNotification(const std::string& summary, const std::string& body) {
     WriteError(NoticeLine(summary, body));
 }
 

@@ -1,6 +1,6 @@
 // The main window of the program without windows: what the message box
 // would show goes to standard output, a line at a time, oldest first; the
-// desktop notices and the message boxes go to standard error, one line each.
+// desktop notifications and the message boxes go to standard error, one line each.
 // Everything else a window does (colours, the tray, the name box) has no
 // place here and is kept only as far as the logic reads it back.
 #pragma once
@@ -68,13 +68,14 @@ public:
     // Writes what is still held, then ends the loop.
     void EndProcess() override;
 
-    // Nobody looks at a window: every notice is written (standard error).
+    // Nobody looks at a window: every notification is written (standard
+    // error).
     bool MainWindowInFront() const override { return false; }
-    void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
+    void ShowDesktopNotification(const std::string& summary, const std::string& body) override;
     // A trouble with the settings file or the log: standard error too. A
-    // notice that repeats what a box has just said (no right to ping: the
+    // trouble that repeats what a box has just said (no right to ping: the
     // box, then the fix kept in view) is not said twice.
-    void ShowFileNotice(const std::string& text) override;
+    void ShowTrouble(const std::string& text) override;
 
     // A line of the program's own on standard output (when the next check
     // comes, the tally), after what the box still holds.

@@ -396,7 +396,7 @@ void Form1::ShowTrayStatus(const TrayStatus& status) {
 
 bool Form1::MainWindowInFront() const { return isVisible() && !isMinimized() && isActiveWindow(); }
 
-void Form1::ShowDesktopNotice(const std::string& summary, const std::string& body) {
+void Form1::ShowDesktopNotification(const std::string& summary, const std::string& body) {
     if (notifier_) notifier_->Notify(QString::fromStdString(summary), QString::fromStdString(body));
 }
 

@@ -100,7 +100,7 @@ public:
     void EndProcess() override;
     void ShowTrayStatus(const TrayStatus& status) override;
     bool MainWindowInFront() const override;
-    void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
+    void ShowDesktopNotification(const std::string& summary, const std::string& body) override;
 
     // For tests and the single-instance channel.
     std::string MessageText() const;

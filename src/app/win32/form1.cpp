@@ -379,7 +379,7 @@ bool Form1::MainWindowInFront() const {
     return Alive() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_) && GetForegroundWindow() == hwnd_;
 }
 
-void Form1::ShowDesktopNotice(const std::string& summary, const std::string& body) {
+void Form1::ShowDesktopNotification(const std::string& summary, const std::string& body) {
     if (!tray_ || !Alive()) return;
     // The balloon needs the icon, and the end of a run, bringing the window
     // back, has just sent it on its way. The icon stays, or is put back, for

@@ -86,7 +86,7 @@ public:
     void EndProcess() override;
     void ShowTrayStatus(const TrayStatus& status) override;
     bool MainWindowInFront() const override;
-    void ShowDesktopNotice(const std::string& summary, const std::string& body) override;
+    void ShowDesktopNotification(const std::string& summary, const std::string& body) override;
 
     // For tests and screenshots.
     std::string MessageText() const { return lines_.Joined(); }

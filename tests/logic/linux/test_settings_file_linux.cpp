@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "app/lifecycle.h"
-#include "app/notices.h"
+#include "app/troubles.h"
 #include "app/run_loop.h"
 #include "app/base/settings_file.h"
 #include "fakes.h"

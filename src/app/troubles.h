@@ -1,7 +1,7 @@
-// Troubles with the user's files that the user must hear of, each once per
-// process: said in the message box at the next moment its text stays in view
-// (a check of the connection replaces the whole text, so a notice given
-// before one waits until it is over).
+// Troubles the user must hear of (with the user's files, or no right to
+// ping), each once per process: said in the message box at the next moment
+// its text stays in view (a check of the connection replaces the whole
+// text, so a trouble met before one waits until it is over).
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace kolt {
 
-enum class NoticeKind {
+enum class TroubleKind {
     SettingsUnreadable,
     SettingsNotSaved,
     NoHomeFolder,
@@ -20,13 +20,13 @@ enum class NoticeKind {
     LogNotMovedAside,
 };
 
-// Keeps the notice for ShowNotices, unless one of its kind was given before.
-void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text);
+// Keeps the trouble for ShowTroubles, unless one of its kind was told before.
+void QueueTrouble(Context& ctx, TroubleKind kind, const std::string& text);
 
-// Puts the kept notices on top of the message box, oldest first, with the
+// Puts the kept troubles on top of the message box, oldest first, with the
 // troubles the event log has met since (a line not written, a file not
 // moved aside at its bound).
-void ShowNotices(Context& ctx);
+void ShowTroubles(Context& ctx);
 
 // The texts, in lines separated by CR LF; each names the path.
 std::string SettingsUnreadableText(const std::string& path, const std::string& reason);

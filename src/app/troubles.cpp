@@ -1,26 +1,26 @@
-#include "app/notices.h"
+#include "app/troubles.h"
 
 namespace kolt {
 
-void QueueNotice(Context& ctx, NoticeKind kind, const std::string& text) {
+void QueueTrouble(Context& ctx, TroubleKind kind, const std::string& text) {
     const auto bit = 1u << static_cast<unsigned>(kind);
-    if ((ctx.state.noticesGiven & bit) != 0) return;
-    ctx.state.noticesGiven |= bit;
-    ctx.state.pendingNotices.push_back(text);
+    if ((ctx.state.troublesTold & bit) != 0) return;
+    ctx.state.troublesTold |= bit;
+    ctx.state.pendingTroubles.push_back(text);
 }
 
-void ShowNotices(Context& ctx) {
+void ShowTroubles(Context& ctx) {
     for (const LogTrouble& trouble : ctx.svc.log.TakeTroubles()) {
-        const NoticeKind kind = trouble.kind == LogTroubleKind::NotWritten ? NoticeKind::LogNotWritten
-                                                                            : NoticeKind::LogNotMovedAside;
-        QueueNotice(ctx, kind, LogTroubleText(ctx.svc.logPath, trouble));
+        const TroubleKind kind = trouble.kind == LogTroubleKind::NotWritten ? TroubleKind::LogNotWritten
+                                                                            : TroubleKind::LogNotMovedAside;
+        QueueTrouble(ctx, kind, LogTroubleText(ctx.svc.logPath, trouble));
     }
-    auto& pending = ctx.state.pendingNotices;
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) ctx.view.ShowFileNotice(*it);
+    auto& pending = ctx.state.pendingTroubles;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) ctx.view.ShowTrouble(*it);
     pending.clear();
 }
 
-// Each notice in short lines, the path on one of its own, so that nothing
+// Each trouble in short lines, the path on one of its own, so that nothing
 // of it is cut at the box's edge.
 std::string SettingsUnreadableText(const std::string& path, const std::string& reason) {
     return "The settings file could not be read:\r\n" + path + "\r\n(" + reason +

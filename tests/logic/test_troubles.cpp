@@ -1,9 +1,9 @@
-// Troubles with the user's files are said once, in the message box, where
+// Troubles the user must hear of are said once, in the message box, where
 // they stay in view.
 #include <gtest/gtest.h>
 
 #include "app/lifecycle.h"
-#include "app/notices.h"
+#include "app/troubles.h"
 #include "app/run_loop.h"
 #include "fakes.h"
 #include "occurrences.h"
@@ -11,7 +11,7 @@
 namespace kolt::test {
 namespace {
 
-TEST(Notices, WithoutAHomeFolderTheSettingsLiveInMemoryAndThatIsSaidOnce) {
+TEST(Troubles, WithoutAHomeFolderTheSettingsLiveInMemoryAndThatIsSaidOnce) {
     Harness h;
     h.svc.settingsPath.clear();
     FormLoad(h.ctx);
@@ -26,7 +26,7 @@ TEST(Notices, WithoutAHomeFolderTheSettingsLiveInMemoryAndThatIsSaidOnce) {
 
 // The check replaces the whole text of the box: a notice from before it is
 // put on top once it is over, on both of its ways out.
-TEST(Notices, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
+TEST(Troubles, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
     for (const OpenResult check : {OpenResult::Opened, OpenResult::Failed}) {
         Harness h;
         FormLoad(h.ctx);
@@ -43,7 +43,7 @@ TEST(Notices, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
         const std::string& shown = check == OpenResult::Failed ? h.view.text : duringRun;
         EXPECT_EQ(Occurrences(shown, notice), 1) << shown;
         if (check == OpenResult::Opened) EXPECT_EQ(shown.rfind(notice, 0), 0u) << "not on top: " << shown;
-        EXPECT_EQ(h.state.pendingNotices.size(), 0u);
+        EXPECT_EQ(h.state.pendingTroubles.size(), 0u);
         // Said on a run, the notice is not said again by a later one.
         h.web.results = {OpenResult::Failed};
         h.StartAndFinish();
@@ -55,19 +55,19 @@ TEST(Notices, ALogThatCannotBeOpenedIsSaidOnceWithItsPathAfterTheCheck) {
 // What goes wrong with the log while it runs (a full disk, a file that
 // cannot be moved aside at its bound) is said in the message box with the
 // log's path, each kind once however often it recurs.
-TEST(Notices, TroublesOfTheRunningLogAreSaidOnceEach) {
+TEST(Troubles, TroublesOfTheRunningLogAreSaidOnceEach) {
     Harness h;
     FormLoad(h.ctx);
     h.log.Fail(LogTroubleKind::NotWritten, "No space left on device");
     h.log.Fail(LogTroubleKind::NotWritten, "No space left on device");
-    ShowNotices(h.ctx);
+    ShowTroubles(h.ctx);
     const std::string notWritten = LogTroubleText(h.svc.logPath, {LogTroubleKind::NotWritten, "No space left on device"});
     EXPECT_NE(notWritten.find(h.svc.logPath), std::string::npos);
     EXPECT_NE(notWritten.find("No space left on device"), std::string::npos);
     EXPECT_EQ(Occurrences(h.view.text, notWritten), 1) << h.view.text;
 
     h.log.Fail(LogTroubleKind::NotMovedAside, "Permission denied");
-    ShowNotices(h.ctx);
+    ShowTroubles(h.ctx);
     const std::string notMoved = LogTroubleText(h.svc.logPath, {LogTroubleKind::NotMovedAside, "Permission denied"});
     EXPECT_NE(notMoved, notWritten);
     EXPECT_EQ(Occurrences(h.view.text, notMoved), 1) << h.view.text;
@@ -75,12 +75,12 @@ TEST(Notices, TroublesOfTheRunningLogAreSaidOnceEach) {
 }
 
 // Several said at once read in the order they came, the first on top.
-TEST(Notices, SaidTogetherTheyReadInTheOrderTheyCame) {
+TEST(Troubles, SaidTogetherTheyReadInTheOrderTheyCame) {
     Harness h;
     h.view.text = "Bye";
-    QueueNotice(h.ctx, NoticeKind::NoHomeFolder, "first");
-    QueueNotice(h.ctx, NoticeKind::LogNotOpened, "second");
-    ShowNotices(h.ctx);
+    QueueTrouble(h.ctx, TroubleKind::NoHomeFolder, "first");
+    QueueTrouble(h.ctx, TroubleKind::LogNotOpened, "second");
+    ShowTroubles(h.ctx);
     EXPECT_EQ(h.view.Lines(), (std::vector<std::string>{"first", "second", "Bye"}));
 }
 
