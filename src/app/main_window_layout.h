@@ -10,6 +10,8 @@ namespace kolt {
 
 namespace form1 {
 
+// Labels (lblHumanName) hold their place in the tab order but never take
+// the focus; the focus goes on to the next control.
 inline constexpr std::array<layout::Control, 6> kControls{{
     {.name = "ctlPinged", .kind = layout::Kind::MessageBox, .caption = "",
      .rect = {15, 0, 8145, 2655}, .tab = 0},
@@ -39,9 +41,6 @@ inline constexpr layout::Window kMainWindowLayout{
     .font = layout::Arial(9.75),
     .controls = form1::kControls,
 };
-
-// Labels hold their place in the tab order but never take the focus; the
-// focus goes on to the next control.
 
 // What a menu item does; each front end binds these to its handlers.
 enum class MenuCommand {

@@ -94,13 +94,18 @@ public:
     // Closes the About box and the status window if they are open.
     virtual void CloseSecondaryWindows() = 0;
 
-    // A modal message box; returns the answer (see `answer`). For what the
-    // program asks outside a run (a menu command that failed, say).
+    // Tells the user something in a message box and goes on. The window
+    // front ends open the box over the main window (which takes no input
+    // until it is closed) and return at once with answer::kOk, whatever will
+    // be pressed: the one event loop serves the box and nothing waits for
+    // it; the program without windows writes it to standard error. For what
+    // only informs (a trapped failure, also in the middle of a run).
     virtual int ShowMessageBox(const std::string& text, const std::string& caption, int flags) = 0;
-    // The same box for the run, which awaits the answer instead of holding
-    // the event loop in a call: `done` gets the answer from the event loop.
-    // Destroying the returned Pending closes the box unanswered. A front end
-    // without such a box keeps this default, which asks in the call.
+    // A box whose answer (see `answer`) matters: `done` gets it from the
+    // event loop; the run awaits it there instead of holding the loop in a
+    // call. Destroying the returned Pending closes the box unanswered. A
+    // view that answers in the call (the tests' fake) keeps this default,
+    // which hands ShowMessageBox's answer on at once.
     virtual PendingPtr AskMessageBox(const std::string& text, const std::string& caption, int flags,
                                      std::function<void(int)> done) {
         done(ShowMessageBox(text, caption, flags));
