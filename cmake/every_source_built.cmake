@@ -4,7 +4,8 @@
 # program. Both are read from the table that the builds themselves take
 # their sources from (cmake/source_folders.cmake).
 file(GLOB_RECURSE kolt_unbuilt CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
-foreach(kolt_system linux windows)
+get_property(kolt_systems GLOBAL PROPERTY KOLT_SYSTEMS)
+foreach(kolt_system ${kolt_systems})
   get_property(kolt_targets GLOBAL PROPERTY KOLT_TARGETS_${kolt_system})
   set(kolt_built)
   foreach(kolt_target ${kolt_targets})
