@@ -73,21 +73,30 @@ inline constexpr int kTallySlots = 41;
 inline constexpr int kWebHostSlots = 19;
 inline constexpr int kQuipSlots = 407;
 
+// In blocks by what they are about; the unit named above a block tells how
+// it is kept. Fields are destroyed in the reverse order of this list: a new
+// field goes into its block, and blocks are not moved.
 struct AppState {
+    // The name, the logging box, the window's state and whether the line is
+    // down (app/lifecycle.h, app/run_loop.h).
     std::string humanName;
     bool loggingOn = false;
     bool windowNormal = true;
     bool connectionDown = false;
     bool started = false;  // set for good at the first Start
 
+    // The success streak (ping/success_streak.h).
     int streakPos = 0;
     std::array<std::string, 6> streakRing{};  // index 0 unused
 
+    // The tally of results (ping/tally.h) and when the run started, which
+    // the status window shows.
     std::array<TallySlot, kTallySlots> resultTally{};
     std::int32_t tallyTotal = 0;
     std::int32_t tallyKinds = 0;
     std::optional<Seconds> startTime;
 
+    // The web hosts' turns (connect/web_hosts.h) and the quips' (remarks/quips.h).
     std::array<WebHostSlot, kWebHostSlots> webHosts{};
     std::array<QuipSlot, kQuipSlots> quipTable{};
 
@@ -114,6 +123,8 @@ struct AppState {
     std::vector<std::string> pendingTroubles;
     unsigned troublesTold = 0;  // one bit per kind
 
+    // The last ping for the tray icon (ping/ping_cycle.h, app/tray_status.h)
+    // and Resume When Back (app/resume.h).
     std::optional<PingRecord> lastPing;  // of the current run; none before its first ping
     std::int32_t pingsSinceStart = 0;
     bool resumeWhenBack = false;  // the option, as stored in the settings file
