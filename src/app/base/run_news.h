@@ -1,7 +1,8 @@
 // What a run tells whoever follows it: that it has started, that it has
-// passed its first check and gone to the tray, and why it ended. The run only says; what follows
-// (Resume When Back, the notices, the end of a program nobody watches) is
-// decided from this by the one follower the program sets (AppState).
+// passed its first check and gone to the tray, and why it ended. The run
+// only says; what follows (Resume When Back, the desktop notifications, the
+// end of a program nobody watches) is decided from this by the one follower
+// the program sets (AppState).
 #pragma once
 
 namespace kolt {
