@@ -27,7 +27,7 @@ struct RunNews {
     Stage stage = Stage::Ended;
     RunEnd end = RunEnd::Failed;  // once ended
     // Whether the user was looking at the main window, judged before it
-    // went to the tray or came back from it: a notice is then not needed.
+    // went to the tray or came back from it: a notification is then not needed.
     bool windowWasInFront = false;
 };
 
