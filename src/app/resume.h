@@ -30,8 +30,8 @@ void SetResumeWhenBack(Context& ctx, bool on);
 // and whichever front end shows it (FormLoad makes it the state's
 // follower). A user's Start stops the waiting; a run started by itself that
 // reaches the tray says the line is back. A run that lost the line says so
-// in a desktop notification unless the window was in front, and with the option
-// on the message box says when the next check comes and it is scheduled;
+// in a desktop notification unless the window was in front, and with the
+// option on the message box says when the next check comes and it is scheduled;
 // a first check that fails at a resume schedules the next one (and, where
 // nobody watches, at any Start). Nothing follows a run that ended without
 // the right to ping, through Exit or a trapped failure, nor anything once

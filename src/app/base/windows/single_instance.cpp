@@ -35,7 +35,8 @@ void AskFirstCopy() {
             DWORD owner = 0;
             wchar_t className[64] = {};
             if (window != nullptr && GetWindowThreadProcessId(window, &owner) != 0 && owner == block.processId &&
-                GetClassNameW(window, className, 64) > 0 && std::wcscmp(className, SingleInstance::kMainWindowClass) == 0) {
+                GetClassNameW(window, className, 64) > 0 &&
+                std::wcscmp(className, SingleInstance::kMainWindowClass) == 0) {
                 // This copy was just started by the user and may pass the
                 // right to take the foreground on.
                 AllowSetForegroundWindow(owner);
