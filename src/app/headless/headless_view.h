@@ -1,6 +1,7 @@
 // The main window of the program without windows: what the message box
 // would show goes to standard output, a line at a time, oldest first; the
-// desktop notifications and the message boxes go to standard error, one line each.
+// desktop notifications and the message boxes go to standard error, one
+// line each.
 // Everything else a window does (colours, the tray, the name box) has no
 // place here and is kept only as far as the logic reads it back.
 #pragma once

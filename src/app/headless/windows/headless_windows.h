@@ -1,6 +1,6 @@
 // `koltpinger.exe --headless` from a console: the same run with no window
 // and no tray, on the program's own message loop. The message box's lines
-// go to standard output and the notices to standard error (the console it
+// go to standard output and the notifications and boxes to standard error (the console it
 // was started from, or a pipe or a file); Ctrl+C, Ctrl+Break and closing
 // the console end it as Exit does.
 //
