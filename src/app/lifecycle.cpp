@@ -94,6 +94,7 @@ void Form_Unload(Context& ctx) {
     if (ctx.state.unloading) return;
     LogLine(ctx, "-User ended the pinger process");
     EndRun(ctx);
+    HistoryOf(ctx).ProgramEnding();
     StopResumeWaiting(ctx);
     ctx.view.RemoveTrayIcon();
     ctx.view.CloseSecondaryWindows();

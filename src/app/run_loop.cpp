@@ -7,6 +7,7 @@
 #include "app/base/settings_file.h"
 #include "app/notices.h"
 #include "app/resume.h"
+#include "app/run_history.h"
 #include "app/tray_status.h"
 #include "connect/connection_check.h"
 #include "ping/icmp_probe.h"
@@ -60,6 +61,7 @@ private:
 Task<RunEnd> Run(Context& ctx, StartKind kind) {
     AppState& s = ctx.state;
     const NetworkKept networkKept(ctx.svc.probe);
+    HistoryOf(ctx).RunStarted(kind == StartKind::Resume);
     s.started = true;
     SettleName(ctx);
     InitQuips(s, ctx.svc.clock);
@@ -120,6 +122,7 @@ Task<RunEnd> Run(Context& ctx, StartKind kind) {
     if (s.connectionDown) {
         const bool inFront = ctx.view.MainWindowInFront();
         ShowEndOfRun(ctx);
+        RecordLoss(ctx, reason);
         AfterRunLost(ctx, reason, inFront);
         co_return RunEnd::ConnectionLost;
     }
@@ -143,6 +146,7 @@ Task<void> RunToEnd(Context& ctx, StartKind kind, std::function<void(RunEnd)> on
     } catch (const std::exception& e) {
         failure = FailureText("Start failed: ", e);
     }
+    RecordRunEnd(ctx, end, !failure.empty());
     if (!failure.empty()) co_await AskMessageBox(ctx, failure, kAppTitle, mb::kOk);
     ctx.view.SetStartEnabled(true);
     if (onEnd) onEnd(end);

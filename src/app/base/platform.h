@@ -25,6 +25,10 @@ DateTimeSeparators LocaleSeparators();
 // the user has no home folder: then nothing is kept on disk.
 std::string SettingsFilePath();
 std::string EventLogPath();
+// The connection history, beside the event log on Linux (the XDG state
+// folder) and in the program's own folder of the user's local application
+// data on Windows.
+std::string HistoryFilePath();
 
 // What reading a file whole found.
 struct FileContent {
@@ -66,5 +70,8 @@ public:
 // link at the last part of the path and never empties anything but a
 // regular file of this user. Null, with `reason` in words, when it cannot.
 std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason);
+
+// The same file kept as it is: what is appended goes after its content.
+std::unique_ptr<AppendFile> OpenFileToAppend(const std::string& path, std::string& reason);
 
 }  // namespace kolt::platform

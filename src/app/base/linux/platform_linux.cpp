@@ -241,27 +241,44 @@ bool ReplaceFileContent(const std::string& path, const std::string& bytes, std::
 
 const char* NativeLineEnd() { return "\n"; }
 
-std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
+namespace {
+
+// A regular file of this user, created 0600 when missing, opened to append;
+// -1 with `reason` otherwise.
+int OpenOwnFile(const std::string& path, std::string& reason) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                           0600);
     if (fd < 0) {
         reason = errno == ELOOP ? "it is a symbolic link" : ErrorText(errno);
-        return nullptr;
+        return -1;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
         reason = !S_ISREG(st.st_mode) ? "it is not a regular file" : "it belongs to another user";
         ::close(fd);
-        return nullptr;
+        return -1;
     }
+    // The non-blocking flag was for the open only.
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
+    const int fd = OpenOwnFile(path, reason);
+    if (fd < 0) return nullptr;
     if (::ftruncate(fd, 0) != 0) {
         reason = ErrorText(errno);
         ::close(fd);
         return nullptr;
     }
-    // The non-blocking flag was for the open only.
-    ::fcntl(fd, F_SETFL, O_APPEND);
     return std::make_unique<LogFile>(fd);
+}
+
+std::unique_ptr<AppendFile> OpenFileToAppend(const std::string& path, std::string& reason) {
+    const int fd = OpenOwnFile(path, reason);
+    return fd < 0 ? nullptr : std::make_unique<LogFile>(fd);
 }
 
 DateTimeSeparators LocaleSeparators() {
@@ -278,5 +295,7 @@ DateTimeSeparators LocaleSeparators() {
 std::string SettingsFilePath() { return InFolder("XDG_CONFIG_HOME", "/.config", "koltpinger.ini"); }
 
 std::string EventLogPath() { return InFolder("XDG_STATE_HOME", "/.local/state", "KoltPinger.log"); }
+
+std::string HistoryFilePath() { return InFolder("XDG_STATE_HOME", "/.local/state", "koltpinger.history"); }
 
 }  // namespace kolt::platform

@@ -182,6 +182,10 @@ std::string SettingsFilePath() {
     return usable ? NarrowPath(classic) : OwnFolderFile(L"koltpinger.ini");
 }
 
+// Not in the root of C: where the classic files may be: the history is new
+// and the user's own.
+std::string HistoryFilePath() { return OwnFolderFile(L"koltpinger.history"); }
+
 std::string EventLogPath() {
     const std::wstring classic = kClassicLog;
     const bool usable = Exists(classic) ? OpensForWriting(classic) : CanCreate(classic);
@@ -343,34 +347,50 @@ public:
 private:
     HANDLE file_;
 };
-}  // namespace
 
-std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
+// A plain file (never a folder, a device or a link), created when missing.
+// Others may read it while it is written.
+HANDLE OpenOwnFile(const std::string& path, DWORD access, DWORD share, std::string& reason) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) != 0) {
         reason = "it is not a regular file";
-        return nullptr;
+        return INVALID_HANDLE_VALUE;
     }
-    // Others may read the log while it is written. Emptied rather than made
-    // anew, so the attributes and rights the user gave the file stay.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | share, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         reason = "it cannot be opened";
-        return nullptr;
+        return INVALID_HANDLE_VALUE;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
         reason = "it is not a regular file";
-        return nullptr;
+        return INVALID_HANDLE_VALUE;
     }
+    return file;
+}
+
+}  // namespace
+
+std::unique_ptr<AppendFile> StartFileAfresh(const std::string& path, std::string& reason) {
+    // Emptied rather than made anew, so the attributes and rights the user
+    // gave the file stay.
+    HANDLE file = OpenOwnFile(path, GENERIC_WRITE, 0, reason);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
     if (!SetEndOfFile(file)) {
         CloseHandle(file);
         reason = "it cannot be emptied";
         return nullptr;
     }
     return std::make_unique<LogFile>(file);
+}
+
+std::unique_ptr<AppendFile> OpenFileToAppend(const std::string& path, std::string& reason) {
+    // Appending only: every write goes to the end, wherever the file ends.
+    // A compaction replaces the file while it is open.
+    HANDLE file = OpenOwnFile(path, FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_DELETE, reason);
+    return file == INVALID_HANDLE_VALUE ? nullptr : std::make_unique<LogFile>(file);
 }
 
 }  // namespace kolt::platform
