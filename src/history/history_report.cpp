@@ -73,9 +73,14 @@ std::string OutageLine(const Span& o, const Clock& clock, const platform::DateTi
     return line;
 }
 
-std::string UptimeLine(const DayUptime& day, const Clock& clock, const platform::DateTimeSeparators& sep) {
+std::string UptimeLine(const DayUptime& day, const Clock& clock, const platform::DateTimeSeparators& sep,
+                       bool shortForm) {
     const std::string date = DateOf(clock, day.dayStart, sep);
     if (!day.Watched()) return date + "  not watched";
+    if (shortForm) {
+        return date + "  " + ShareText(day.ShareBasisPoints()) +
+               (day.down > 0 ? ", down " + DurationText(day.down) : std::string());
+    }
     return date + "  " + ShareText(day.ShareBasisPoints()) + "  up " + DurationText(day.up) + ", down " +
            DurationText(day.down);
 }

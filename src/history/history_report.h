@@ -22,8 +22,10 @@ Seconds FirstDayStart(const Clock& clock, Seconds now, int days);
 // One line per outage: "start to end, length", and how it ended when the
 // program did not see it end.
 std::string OutageLine(const Span& outage, const Clock& clock, const platform::DateTimeSeparators& sep);
-// "mm/dd/yyyy  99.52%  up 5 h 12 min, down 3 min 7 s", or "not watched".
-std::string UptimeLine(const DayUptime& day, const Clock& clock, const platform::DateTimeSeparators& sep);
+// "mm/dd/yyyy  99.52%  up 5 h 12 min, down 3 min 7 s", or "not watched";
+// short: "mm/dd/yyyy  99.52%, down 3 min 7 s" (a window's narrow list).
+std::string UptimeLine(const DayUptime& day, const Clock& clock, const platform::DateTimeSeparators& sep,
+                       bool shortForm = false);
 
 // The report of the history file's bytes as of `now`.
 std::string HistoryReport(std::string_view fileBytes, const Clock& clock, Seconds now, int days,
