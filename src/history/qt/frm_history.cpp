@@ -57,7 +57,6 @@ FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path,
     ApplyControl(lblSummary_, ControlNamed(table, "lblSummary"));
     plot_ = new TimelinePlot(clock_, separators_, this);
     ApplyControl(plot_, ControlNamed(table, "picTimeline"));
-    plot_->setFont(FontOf(layout::Arial(8.25)));
     auto* lblLegend = new QLabel(QtText(ControlNamed(table, "lblLegend").caption), this);
     ApplyControl(lblLegend, ControlNamed(table, "lblLegend"));
     ctlOutages_ = MakeList(this);
