@@ -208,6 +208,7 @@ void HistoryWindowTest::fromTheFileMenuTheRunGoesOnAndTheWindowStays() {
     QVERIFY(item);
     item->trigger();
     QVERIFY(made && made->isVisible());
+    QCOMPARE(static_cast<FrmHistory*>(made.data())->view().listed.size(), std::size_t{1});  // the outage
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(h.state.runHolds, 0);
     // The run goes on, to the tray and back, and the window stays.
