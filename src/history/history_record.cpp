@@ -83,53 +83,43 @@ bool Record::HasSteady() const {
     }
 }
 
-Record SessionRecord(Seconds at) {
+namespace {
+
+Record Stamped(RecordKind kind, Seconds at, std::int64_t steady) {
     Record r;
-    r.kind = RecordKind::Session;
+    r.kind = kind;
     r.at = at;
+    r.steady = steady;
     return r;
 }
 
+}  // namespace
+
+Record SessionRecord(Seconds at) { return Stamped(RecordKind::Session, at, 0); }
+
 Record RunStartRecord(Seconds at, std::int64_t steady, bool resumed) {
-    Record r;
-    r.kind = RecordKind::RunStart;
-    r.at = at;
-    r.steady = steady;
+    Record r = Stamped(RecordKind::RunStart, at, steady);
     r.flag = resumed;
     return r;
 }
 
 Record CheckRecord(Seconds at, std::int64_t steady, std::string host, bool gotThrough) {
-    Record r;
-    r.kind = RecordKind::Check;
-    r.at = at;
-    r.steady = steady;
+    Record r = Stamped(RecordKind::Check, at, steady);
     r.host = std::move(host);
     r.flag = gotThrough;
     return r;
 }
 
 Record RunEndRecord(Seconds at, std::int64_t steady, RunEndReason reason) {
-    Record r;
-    r.kind = RecordKind::RunEnd;
-    r.at = at;
-    r.steady = steady;
+    Record r = Stamped(RecordKind::RunEnd, at, steady);
     r.reason = reason;
     return r;
 }
 
-Record ProgramEndRecord(Seconds at, std::int64_t steady) {
-    Record r;
-    r.kind = RecordKind::ProgramEnd;
-    r.at = at;
-    r.steady = steady;
-    return r;
-}
+Record ProgramEndRecord(Seconds at, std::int64_t steady) { return Stamped(RecordKind::ProgramEnd, at, steady); }
 
 Record MinuteRecord(Seconds minuteStart, std::int64_t sent, std::int64_t answered) {
-    Record r;
-    r.kind = RecordKind::Minute;
-    r.at = minuteStart;
+    Record r = Stamped(RecordKind::Minute, minuteStart, 0);
     r.sent = sent;
     r.answered = answered;
     return r;

@@ -16,6 +16,7 @@
 #include "app/run_loop.h"
 #include "connect/web_hosts.h"
 #include "fakes.h"
+#include "recorded_history.h"
 #include "history/file_recorder.h"
 #include "history/qt/frm_history.h"
 #include "history/qt/timeline_plot.h"
@@ -24,38 +25,6 @@ using namespace kolt;
 using namespace kolt::test;
 
 namespace {
-
-// A morning on the fake clock (UTC): a run from 08:00, its check failing at
-// 10:00, a resumed run from 10:12 on, pinging every 4 seconds until 11:30.
-struct RecordedMorning {
-    TempDir dir;
-    FakeClock clock;
-    std::string path = dir.File("koltpinger.history");
-    history::FileRecorder recorder{path, clock, [this] { return clock.nowMs(); }};
-
-    RecordedMorning() {
-        clock.Set(2001, 9, 9, 8, 0, 0);
-        recorder.RunStarted(false);
-        recorder.Checked("www.example.com", true);
-        PingUntil(10, 0);
-        recorder.Checked("www.example.com", false);
-        recorder.RunEnded(RunEndReason::CheckFailed);
-        clock.Set(2001, 9, 9, 10, 12, 0);
-        recorder.RunStarted(true);
-        recorder.Checked("www.example.com", true);
-        PingUntil(11, 30);
-    }
-    void PingUntil(int hour, int minute) {
-        FakeClock until;
-        until.Set(2001, 9, 9, hour, minute, 0);
-        for (int i = 0; clock.ms < until.ms; ++i) {
-            clock.Advance(4);
-            if (i % 20 == 19) recorder.Checked("www.example.com", true);
-            // More answers in the first hour than later, to see the line move.
-            recorder.Pinged(i % (clock.local(clock.now()).hour < 9 ? 5 : 12) == 0);
-        }
-    }
-};
 
 QString Plain(const QPlainTextEdit* edit) { return edit->toPlainText(); }
 

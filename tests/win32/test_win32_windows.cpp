@@ -27,6 +27,7 @@
 #include "app/win32/form1.h"
 #include "app/base/win32/win32_text.h"
 #include "fakes.h"
+#include "recorded_history.h"
 #include "history/file_recorder.h"
 #include "history/history_window_layout.h"
 #include "history/win32/frm_history.h"
@@ -259,35 +260,6 @@ AppState TallyOf(int kinds) {
     return state;
 }
 
-// A morning on the fake clock (UTC): a run from 08:00, its check failing at
-// 10:00, a resumed run from 10:12 on, pinging every 4 seconds until 11:30.
-struct RecordedMorning {
-    TempDir dir;
-    test::FakeClock clock;
-    std::string path = dir.File("koltpinger.history");
-    history::FileRecorder recorder{path, clock, [this] { return clock.nowMs(); }};
-
-    RecordedMorning() {
-        clock.Set(2001, 9, 9, 8, 0, 0);
-        recorder.RunStarted(false);
-        recorder.Checked("www.example.com", true);
-        PingFor(2 * 3600);
-        recorder.Checked("www.example.com", false);
-        recorder.RunEnded(RunEndReason::CheckFailed);
-        clock.Advance(12 * 60);
-        recorder.RunStarted(true);
-        recorder.Checked("www.example.com", true);
-        PingFor(78 * 60);
-    }
-    void PingFor(Seconds seconds) {
-        for (Seconds done = 0; done < seconds; done += 4) {
-            clock.Advance(4);
-            if (done % 80 == 76) recorder.Checked("www.example.com", true);
-            recorder.Pinged(done % 40 == 0);
-        }
-    }
-};
-
 // Writes what the window shows to a BMP file, where a screenshot folder is
 // given (KOLT_SCREENSHOTS).
 void SaveShot(HWND window, const char* name) {
@@ -327,7 +299,7 @@ struct MainWindowParts {
     MemoryLog log;
     Services svc{Loop(), clock, random, probe, web, log, dir.File("koltpinger.ini"), dir.File("KoltPinger.log"),
                  platform::DateTimeSeparators{}, RunOptions{}};
-    RecordedMorning morning;
+    test::RecordedMorning morning;
     FrmHistory* history = nullptr;  // the History window the menu opened, while open
     Form1 form{state, svc, HooksOpeningHistory()};
 
@@ -520,7 +492,7 @@ TEST(StatusWindow, InsideSizeIsThePlansAndCaptionsShowWhole) {
 // choice of range by its access key.
 class HistoryWindow : public ::testing::Test {
 protected:
-    RecordedMorning morning;
+    test::RecordedMorning morning;
     std::unique_ptr<FrmHistory> window;
 
     void SetUp() override {

@@ -30,9 +30,13 @@ QPlainTextEdit* MakeList(QWidget* parent) {
 FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path, const Clock& clock,
                        QWidget* parent)
     : QDialog(parent),
-      clock_(clock),
-      separators_(platform::LocaleSeparators()),
-      data_(clock.now() - history::kWindowKeeps) {
+      // Records that came are shown once the run's step is over, from the loop.
+      model_(recorder, path, clock, [this] {
+          QTimer::singleShot(0, this, [this] {
+              model_.Refresh();
+              Fill();
+          });
+      }) {
     const layout::Window& table = kHistoryWindowLayout;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QtText(table.caption));
@@ -48,14 +52,14 @@ FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path,
         const layout::Control& c = ControlNamed(table, name);
         auto* option = new QRadioButton(QtText(c.caption), this);
         ApplyControl(option, c);
-        option->setChecked(range == range_);
+        option->setChecked(range == model_.range());
         connect(option, &QRadioButton::toggled, this, [this, r = range](bool on) {
             if (on) SetRange(r);
         });
     }
     lblSummary_ = new QLabel(this);
     ApplyControl(lblSummary_, ControlNamed(table, "lblSummary"));
-    plot_ = new TimelinePlot(clock_, separators_, this);
+    plot_ = new TimelinePlot(model_, this);
     ApplyControl(plot_, ControlNamed(table, "picTimeline"));
     auto* lblLegend = new QLabel(QtText(ControlNamed(table, "lblLegend").caption), this);
     ApplyControl(lblLegend, ControlNamed(table, "lblLegend"));
@@ -69,52 +73,34 @@ FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path,
         ApplyControl(l, ControlNamed(table, label));
         l->setBuddy(list);
     }
-    btnClose_ = new QPushButton(QtText(ControlNamed(table, "btnClose").caption), this);
-    ApplyControl(btnClose_, ControlNamed(table, "btnClose"));
-    btnClose_->setDefault(true);
-    connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
+    auto* btnClose = new QPushButton(QtText(ControlNamed(table, "btnClose").caption), this);
+    ApplyControl(btnClose, ControlNamed(table, "btnClose"));
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     ApplyTabOrder(this, table);
     setFixedSize(TwipsToPixels(table.width), TwipsToPixels(table.height));
-
-    // The file as it is, then every record the recorder writes while open.
-    const platform::FileContent content = platform::ReadWholeFile(path, history::kMaxHistoryBytes);
-    if (content.state == platform::FileContent::State::Read) data_.Load(content.bytes);
-    if (recorder != nullptr) listening_ = recorder->Listen([this](const history::Record& r) { Add(r); });
-    Refresh();
+    Fill();
 }
 
 FrmHistory::~FrmHistory() = default;
 
 void FrmHistory::SetRange(history::HistoryRange range) {
-    range_ = range;
+    model_.SetRange(range);
     for (const auto& [name, r] : frm_history::kRangeOptions) {
         if (auto* option = findChild<QRadioButton*>(QtText(name)); option != nullptr && r == range)
             option->setChecked(true);
     }
-    Refresh();
+    Fill();
 }
 
-void FrmHistory::Add(const history::Record& record) {
-    data_.Add(record);
-    // Several records of one step of the run make one refresh, after it.
-    if (refreshDue_) return;
-    refreshDue_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshDue_ = false;
-        data_.ForgetBefore(clock_.now() - history::kWindowKeeps);
-        Refresh();
-    });
-}
-
-void FrmHistory::Refresh() {
-    view_ = history::ViewOf(data_, range_, clock_.now(), clock_);
-    lblSummary_->setText(QtText(history::SummaryText(view_)));
+void FrmHistory::Fill() {
     const auto lines = [](const std::string& text) {
         return QtText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     };
-    ctlOutages_->setPlainText(lines(history::OutagesText(view_, clock_, separators_)));
-    ctlUptime_->setPlainText(lines(history::UptimeText(view_, clock_, separators_)));
-    plot_->SetView(view_);
+    lblSummary_->setText(QtText(model_.Summary()));
+    ctlOutages_->setPlainText(lines(model_.Outages()));
+    ctlUptime_->setPlainText(lines(model_.Uptime()));
+    plot_->update();
     plot_->setAccessibleDescription(lblSummary_->text());
 }
 

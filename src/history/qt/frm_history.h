@@ -1,26 +1,21 @@
 // The History window: when the connection was up and down, for the last
-// 24 hours, 7 days or 30 days, laid out from the history window's table.
+// 24 hours, 7 days or 30 days, laid out from the history window's table
+// over the shared model (history_window_model.h).
 //
-// It reads the history file when it opens and then follows what the
-// recorder writes; it holds nothing of the run, so pinging goes on behind
-// it, and it stays open while the main window goes to the tray and back.
-// It deletes itself when closed (Qt::WA_DeleteOnClose): hold it in a
-// QPointer.
+// A window of its own (no parent): it stays open while the main window
+// goes to the tray and back, and holds nothing of the run. It deletes
+// itself when closed (Qt::WA_DeleteOnClose): hold it in a QPointer.
 #pragma once
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "app/base/clock.h"
 #include "history/file_recorder.h"
-#include "history/history_data.h"
-#include "history/history_view.h"
+#include "history/history_window_model.h"
 
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace kolt {
 
@@ -34,28 +29,19 @@ public:
                QWidget* parent = nullptr);
     ~FrmHistory() override;
 
-    history::HistoryRange range() const { return range_; }
+    history::HistoryRange range() const { return model_.range(); }
     void SetRange(history::HistoryRange range);
-    const history::HistoryView& view() const { return view_; }
+    const history::HistoryView& view() const { return model_.view(); }
     TimelinePlot* plot() const { return plot_; }
 
 private:
-    void Add(const history::Record& record);
-    void Refresh();
+    void Fill();
 
-    const Clock& clock_;
-    platform::DateTimeSeparators separators_;
-    history::HistoryData data_;
-    history::HistoryRange range_ = history::HistoryRange::Day;
-    history::HistoryView view_;
-    std::shared_ptr<history::FileRecorder::Listener> listening_;
-    bool refreshDue_ = false;
-
+    history::HistoryWindowModel model_;
     QLabel* lblSummary_ = nullptr;
     TimelinePlot* plot_ = nullptr;
     QPlainTextEdit* ctlOutages_ = nullptr;
     QPlainTextEdit* ctlUptime_ = nullptr;
-    QPushButton* btnClose_ = nullptr;
 };
 
 }  // namespace kolt

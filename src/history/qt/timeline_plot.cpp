@@ -9,21 +9,14 @@
 
 namespace kolt {
 
-TimelinePlot::TimelinePlot(const Clock& clock, platform::DateTimeSeparators separators, QWidget* parent)
-    : QWidget(parent), clock_(clock), separators_(std::move(separators)) {
+TimelinePlot::TimelinePlot(const history::HistoryWindowModel& model, QWidget* parent)
+    : QWidget(parent), model_(model) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TimelinePlot::SetView(const history::HistoryView& view) {
-    view_ = view;
-    update();
 }
 
 history::PlotGeometry TimelinePlot::Geometry() const {
     const QFontMetrics metrics(font());
-    return history::PlanTimeline(view_, width(), height(),
-                                 {metrics.height(), metrics.horizontalAdvance(QLatin1Char('0'))}, clock_,
-                                 separators_);
+    return model_.Timeline(width(), height(), {metrics.height(), metrics.horizontalAdvance(QLatin1Char('0'))});
 }
 
 void TimelinePlot::paintEvent(QPaintEvent*) {

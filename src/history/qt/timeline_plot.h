@@ -1,31 +1,26 @@
-// The History window's timeline: draws the shapes history_plot.h works out
-// for its size and font, nothing of its own.
+// The History window's timeline: draws the shapes the window's model works
+// out for its size and font, nothing of its own.
 #pragma once
 
 #include <QWidget>
 
-#include "app/base/clock.h"
-#include "app/base/platform.h"
 #include "history/history_plot.h"
-#include "history/history_view.h"
+#include "history/history_window_model.h"
 
 namespace kolt {
 
 class TimelinePlot : public QWidget {
     Q_OBJECT
 public:
-    TimelinePlot(const Clock& clock, platform::DateTimeSeparators separators, QWidget* parent = nullptr);
-    void SetView(const history::HistoryView& view);
-    // The shapes as last drawn (or as they would be at this size).
+    explicit TimelinePlot(const history::HistoryWindowModel& model, QWidget* parent = nullptr);
+    // The shapes as drawn at this size.
     history::PlotGeometry Geometry() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const Clock& clock_;
-    platform::DateTimeSeparators separators_;
-    history::HistoryView view_;
+    const history::HistoryWindowModel& model_;
 };
 
 }  // namespace kolt

@@ -48,36 +48,29 @@ history::PlotFont FontMetricsOf(HDC dc) {
 }  // namespace
 
 FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path, const Clock& clock, HICON icon)
-    : clock_(clock), separators_(platform::LocaleSeparators()), data_(clock.now() - history::kWindowKeeps) {
+    // Records that came are shown once the run's step is over, from the loop.
+    : model_(recorder, path, clock, [this] {
+          if (hwnd() != nullptr) PostMessageW(hwnd(), kRefreshMessage, 0, 0);
+      }) {
     Create(nullptr, kHistoryWindowLayout, L"KoltRuduzoHistory", icon);
     if (hwnd() == nullptr) return;
     // A taskbar button of its own: the main window may be in the tray.
     SetWindowLongPtrW(hwnd(), GWL_EXSTYLE, GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) | WS_EX_APPWINDOW);
-    const platform::FileContent content = platform::ReadWholeFile(path, history::kMaxHistoryBytes);
-    if (content.state == platform::FileContent::State::Read) data_.Load(content.bytes);
-    if (recorder != nullptr) listening_ = recorder->Listen([this](const history::Record& r) { Add(r); });
-    SetRange(range_);
+    SetRange(model_.range());
 }
 
 void FrmHistory::SetRange(history::HistoryRange range) {
-    range_ = range;
+    model_.SetRange(range);
     for (const auto& [name, r] : frm_history::kRangeOptions)
         SendMessageW(controls_.Get(name), BM_SETCHECK, r == range ? BST_CHECKED : BST_UNCHECKED, 0);
-    Refresh();
+    Fill();
 }
 
-void FrmHistory::Add(const history::Record& record) {
-    data_.Add(record);
-    if (refreshDue_ || hwnd() == nullptr) return;
-    refreshDue_ = PostMessageW(hwnd(), kRefreshMessage, 0, 0) != 0;
-}
-
-void FrmHistory::Refresh() {
+void FrmHistory::Fill() {
     if (hwnd() == nullptr) return;
-    view_ = history::ViewOf(data_, range_, clock_.now(), clock_);
-    controls_.SetCaption("lblSummary", Widen(history::SummaryText(view_)));
-    SetWindowTextW(controls_.Get("ctlOutages"), Widen(history::OutagesText(view_, clock_, separators_)).c_str());
-    SetWindowTextW(controls_.Get("ctlUptime"), Widen(history::UptimeText(view_, clock_, separators_)).c_str());
+    controls_.SetCaption("lblSummary", Widen(model_.Summary()));
+    SetWindowTextW(controls_.Get("ctlOutages"), Widen(model_.Outages()).c_str());
+    SetWindowTextW(controls_.Get("ctlUptime"), Widen(model_.Uptime()).c_str());
     InvalidateRect(controls_.Get("picTimeline"), nullptr, FALSE);
 }
 
@@ -90,7 +83,7 @@ history::PlotGeometry FrmHistory::Geometry() {
     const history::PlotFont font = FontMetricsOf(dc);
     SelectObject(dc, old);
     ReleaseDC(plot, dc);
-    return history::PlanTimeline(view_, area.right, area.bottom, font, clock_, separators_);
+    return model_.Timeline(area.right, area.bottom, font);
 }
 
 void FrmHistory::DrawTimeline(const DRAWITEMSTRUCT& item) {
@@ -101,8 +94,7 @@ void FrmHistory::DrawTimeline(const DRAWITEMSTRUCT& item) {
     HBITMAP bitmap = CreateCompatibleBitmap(item.hDC, width, height);
     const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     const HGDIOBJ oldFont = SelectObject(dc, controls_.FontFor(*controls_.ControlOf(item.hwndItem)));
-    const history::PlotGeometry g =
-        history::PlanTimeline(view_, width, height, FontMetricsOf(dc), clock_, separators_);
+    const history::PlotGeometry g = model_.Timeline(width, height, FontMetricsOf(dc));
     GdiTools tools;
     for (const history::PlotRect& r : g.rects) {
         const RECT box{r.left, r.top, r.left + r.width, r.top + r.height};
@@ -147,9 +139,8 @@ bool FrmHistory::OnMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
             return true;
         }
         case kRefreshMessage:
-            refreshDue_ = false;
-            data_.ForgetBefore(clock_.now() - history::kWindowKeeps);
-            Refresh();
+            model_.Refresh();
+            Fill();
             result = 0;
             return true;
         default: return false;
