@@ -70,8 +70,8 @@ std::string UptimeText(const HistoryView& view, const Clock& clock, const platfo
 std::string SummaryText(const HistoryView& view) {
     if (!view.total.Watched()) return "Nothing recorded in this time.";
     const std::size_t n = view.listed.size();
-    const std::string outages =
-        n == 0 ? std::string("no outages") : NumberText(static_cast<std::int64_t>(n)) + (n == 1 ? " outage" : " outages");
+    const std::string outages = n == 0 ? std::string("no outages")
+                                       : NumberText(static_cast<std::int64_t>(n)) + (n == 1 ? " outage" : " outages");
     return "Up " + ShareText(view.total.ShareBasisPoints()) + " of the time watched; " + outages + ".";
 }
 

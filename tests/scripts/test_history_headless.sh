@@ -14,9 +14,7 @@
 set -euo pipefail
 [[ -n ${KOLT_TRACE:-} ]] && set -x
 source "$(dirname "$0")/lib/desktop.sh"
-desktop_isolate_network "$0" "$@"
-trap desktop_cleanup EXIT
-program=$(realpath "${1:?usage: $0 KOLTPINGER [BUILD_DIR]}")
+desktop_begin_test "$@"
 desktop_require python3
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS
 export TZ=UTC LC_ALL=C
