@@ -60,15 +60,18 @@ void AddFrame(PlotGeometry& g, const PlotRect& r, Rgb colour) {
     g.rects.push_back({r.left + r.width - 1, r.top, 1, r.height, colour});
 }
 
-// A span as a column of the time axis, at least `least` pixels wide.
+// A span as a column of the time axis, at least `least` pixels wide, inside
+// the frame drawn round the axis (its first and last pixel).
 PlotRect Column(const TimeAxis& axis, const Span& s, int top, int height, int least, Rgb colour) {
-    int left = axis.X(s.start);
-    int right = axis.X(s.end);
+    const int first = axis.left + 1;
+    const int end = axis.left + axis.width - 1;
+    int left = std::clamp(axis.X(s.start), first, end);
+    int right = std::clamp(axis.X(s.end), first, end);
     if (right - left < least) {
         const int centre = (left + right) / 2;
-        left = std::max(axis.left, centre - least / 2);
-        right = std::min(axis.left + axis.width, left + least);
-        left = std::min(left, right - least);
+        left = std::max(first, centre - least / 2);
+        right = std::min(end, left + least);
+        left = std::max(first, std::min(left, right - least));
     }
     return {left, top, std::max(right - left, 0), height, colour};
 }

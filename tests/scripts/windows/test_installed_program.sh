@@ -181,6 +181,22 @@ grep -q -- '-5 successful pings in a row usually means the connection has been t
     "$desktop_work/log.txt" || desktop_fail "no end-of-run line in the log"
 xdotool search --onlyvisible --name "Ruduzo Status" >/dev/null 2>&1 && desktop_fail "the status window outlived the run"
 
+# --- File, History: the run's end on five answers began an outage, drawn red ---
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+f
+sleep 0.5
+xdotool key h
+history=$(desktop_wait_window "^Ruduzo History$" 10) || desktop_fail "File, History opened no window"
+sleep 1
+import -window root "$shots/windows-history-window.png"
+red=$(import -window root -depth 8 txt:- | grep -ci '#DC0000' || true)
+(( red > 0 )) || desktop_fail "the History window draws no outage in red"
+xdotool windowactivate --sync "$history" 2>/dev/null || true
+xdotool key Escape
+desktop_wait_for '! xdotool search --onlyvisible --name "^Ruduzo History$" >/dev/null 2>&1' 5 ||
+    desktop_fail "Esc did not close the History window"
+
 # --- File, Start at Login: the per-user Run key, and the mark that shows it ---
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 run_value() { "$WINE_LOADER" reg query "$run_key" /v "Kolt Ruduzo" 2>/dev/null | tr -d '\r'; }
@@ -299,8 +315,8 @@ run_in_tray() {
     desktop_wait_for find_tray_icon 10 || desktop_fail "$1: no tray icon"
     sleep 3
 }
-# Opens the tray popup and clicks one of its items: Restore (the second
-# row) or Exit (the last).
+# Opens the tray popup and clicks one of its items: Restore (the third
+# row, after Status and History) or Exit (the last).
 popup_pick() {
     local before popup px py pw ph
     before=$(mine)
@@ -312,7 +328,7 @@ popup_pick() {
     if [[ $1 == Exit ]]; then
         xdotool mousemove $((px + 30)) $((py + ph - 10)) click 1
     else
-        xdotool mousemove $((px + 30)) $((py + 26)) click 1
+        xdotool mousemove $((px + 30)) $((py + 42)) click 1
     fi
 }
 ends_soon() {
