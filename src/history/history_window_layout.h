@@ -19,13 +19,13 @@ inline constexpr const char* kLegend =
 // The labels before the lists hand the focus on to them (their access keys).
 inline constexpr std::array<layout::Control, 12> kControls{{
     {.name = "lblRange", .kind = layout::Kind::Label, .caption = "Show the last:", .rect = {120, 165, 1230, 255}},
-    {.name = "optDay", .kind = layout::Kind::Option, .caption = "24 &hours", .rect = {1380, 120, 1200, 330},
+    {.name = "optDay", .kind = layout::Kind::Option, .caption = "24 &hours", .rect = {1500, 120, 1200, 330},
      .tooltip = "The last 24 hours, the share answered per minute", .tab = 1},
-    {.name = "optWeek", .kind = layout::Kind::Option, .caption = "&7 days", .rect = {2640, 120, 1035, 330},
+    {.name = "optWeek", .kind = layout::Kind::Option, .caption = "&7 days", .rect = {2760, 120, 1035, 330},
      .tooltip = "The last 7 days, the share answered per hour", .tab = 2},
-    {.name = "optMonth", .kind = layout::Kind::Option, .caption = "&30 days", .rect = {3735, 120, 1110, 330},
+    {.name = "optMonth", .kind = layout::Kind::Option, .caption = "&30 days", .rect = {3855, 120, 1110, 330},
      .tooltip = "The last 30 days, the share answered per hour", .tab = 3},
-    {.name = "lblSummary", .kind = layout::Kind::Label, .caption = "", .rect = {4980, 165, 4800, 255},
+    {.name = "lblSummary", .kind = layout::Kind::Label, .caption = "", .rect = {5100, 165, 4680, 255},
      .align = layout::Align::Right},
     {.name = "picTimeline", .kind = layout::Kind::Picture, .caption = "", .rect = {120, 540, 9660, 3300},
      .font = layout::Arial(8.25)},
