@@ -4,7 +4,9 @@
 # shows in the idle colour at its size and place with its caption, Start
 # (against a loopback web server with loopback targets) sends it to the
 # tray, the tray popup opens, five answers end the run with its notice, the
-# status window and the About box show, Exit says "Bye" on red and the
+# status window and the About box show, File, History draws the outage the
+# five answers began and --history beside the running copy lists it, Exit
+# says "Bye" on red and the
 # process ends; Exit during a run against silent targets ends the process
 # from the tray, after Restore and under --start; --version prints the
 # version; then the uninstaller removes everything silently. All of it
@@ -196,6 +198,12 @@ xdotool windowactivate --sync "$history" 2>/dev/null || true
 xdotool key Escape
 desktop_wait_for '! xdotool search --onlyvisible --name "^Ruduzo History$" >/dev/null 2>&1' 5 ||
     desktop_fail "Esc did not close the History window"
+# --history beside the running copy: the same outage, still going.
+history_text=$(timeout 30 "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --history 2>/dev/null |
+    tr -d '\r') || desktop_fail "--history did not end by itself ($?)"
+grep -qE '^  since [0-9/]+ [0-9:]+, .+ so far$' <<<"$history_text" ||
+    desktop_fail "--history does not list the outage: $history_text"
+grep -q '^Uptime per day' <<<"$history_text" || desktop_fail "--history has no uptime per day: $history_text"
 
 # --- File, Start at Login: the per-user Run key, and the mark that shows it ---
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
