@@ -105,7 +105,7 @@ TEST(RunHistory, ExitIsTheProgramsEndWhereverTheRunWaits) {
     btnStart_Click(h.ctx);
     h.loop.RunUntil([&] { return h.web.opensUnderWay == 1; });
     Form_Unload(h.ctx);
-    EXPECT_EQ(h.history.told, (std::vector<std::string>{"start user", "program end"}));
+    EXPECT_EQ(h.history.told, (std::vector<std::string>{"start user", "end exit", "program end"}));
 }
 
 TEST(RunHistory, TheResumeSchedulesChecksAreRunsStartedByResume) {
