@@ -33,7 +33,8 @@ fail() {
 # The user may ping here, as on a desktop system, and nobody else.
 sysctl -q -w net.ipv4.ping_group_range="65534 65534"
 desktop_mixed_targets
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 desktop_private_folders
 chmod 755 "$desktop_work"

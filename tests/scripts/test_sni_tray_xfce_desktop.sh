@@ -26,7 +26,8 @@ fail() {
 
 desktop_private_folders
 desktop_mixed_targets
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 sni_start_bus
 desktop_start_x
 desktop_start_jwm
