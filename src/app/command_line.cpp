@@ -20,6 +20,9 @@ constexpr const char* kTargetsOption = "--targets";
 constexpr const char* kHeadlessOption = "--headless";
 constexpr const char* kLogOption = "--log";
 constexpr const char* kNameOption = "--name";
+constexpr const char* kHistoryOption = "--history";
+constexpr const char* kCsvOption = "--csv";
+constexpr const char* kDaysOption = "--days";
 
 // Error texts end up on a terminal: show anything that is not printable
 // ASCII as \xNN, so an argument cannot carry escape sequences through.
@@ -128,6 +131,7 @@ ToolkitArg TakeToolkitOption(const std::vector<std::string>& args, std::size_t& 
 std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
                                                         const ToolkitOptions& toolkit) {
     CommandLine result;
+    bool daysGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         switch (TakeToolkitOption(args, i, toolkit)) {
             case ToolkitArg::Taken: continue;
@@ -156,19 +160,28 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
             result.pressStart = true;
             continue;
         }
-        if (name == kHeadlessOption || name == kLogOption) {
+        if (name == kHeadlessOption || name == kLogOption || name == kHistoryOption || name == kCsvOption) {
             if (value) return name + " takes no value";
-            (name == kHeadlessOption ? result.headless : result.log) = true;
+            (name == kHeadlessOption ? result.headless
+             : name == kLogOption    ? result.log
+             : name == kCsvOption    ? result.historyCsv
+                                     : result.history) = true;
             continue;
         }
-        if (name != kWebHostOption && name != kTargetsOption && name != kNameOption)
+        if (name != kWebHostOption && name != kTargetsOption && name != kNameOption && name != kDaysOption)
             return "unknown argument " + Shown(args[i]);
         if (!value) {
             if (i + 1 >= args.size()) return name + " needs a value";
             value = args[++i];
         }
 
-        if (name == kNameOption) {
+        if (name == kDaysOption) {
+            const auto days = Decimal(*value, 4);
+            if (!days || *days < 1 || *days > 3660)
+                return name + ": " + Shown(*value) + " is not a number of days (1-3660)";
+            result.historyDays = static_cast<int>(*days);
+            daysGiven = true;
+        } else if (name == kNameOption) {
             if (result.name) return name + " may be given only once";
             const bool printable = std::all_of(value->begin(), value->end(),
                                                [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
@@ -185,6 +198,11 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
             result.options.targets = std::get<TargetRange>(range);
         }
     }
+    if (!result.history && (result.historyCsv || daysGiven))
+        return std::string(result.historyCsv ? kCsvOption : kDaysOption) + " is only for " + kHistoryOption;
+    if (result.history && (result.headless || result.pressStart))
+        return std::string(kHistoryOption) + " prints and ends: not with " +
+               (result.headless ? kHeadlessOption : kStartOption);
     // The window has its own box and its own log switch for these.
     if (!result.headless && (result.log || result.name))
         return std::string(result.log ? kLogOption : kNameOption) + " is only for " + kHeadlessOption;
@@ -219,6 +237,11 @@ constexpr OptionHelp kOptionHelp[] = {
      "SIGTERM or SIGINT ends it, SIGHUP reads the settings file again, SIGUSR1 prints the tally"},
     {"--log", "with --headless: log events, as \"Log Events?\" does, but after what earlier runs logged"},
     {"--name NAME", "with --headless: use NAME for this run (not saved)"},
+    {"--history",
+     "print when the connection was down (the outages) and the share of each day it was up, for the last 7 "
+     "days, and exit; works while another copy runs"},
+    {"--csv", "with --history: print the recorded checks, runs and pings as CSV instead"},
+    {"--days N", "with --history: the last N days instead of 7"},
     {"-h, --help", "show this text and exit"},
     {"--version", "show the program's name and version and exit"},
 };

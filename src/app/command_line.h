@@ -25,6 +25,9 @@ struct CommandLine {
     bool headless = false;    // --headless: no window; lines on standard output
     bool log = false;         // --log: the event log on, as "Log Events?" ticked
     std::optional<std::string> name;  // --name NAME: for this run, not saved
+    bool history = false;     // --history: print the connection history and end
+    bool historyCsv = false;  // --csv: the history's records as CSV
+    int historyDays = 7;      // --days N: of the last N days
 };
 
 // The options a front end's toolkit takes from the command line.
@@ -50,6 +53,10 @@ struct ToolkitOptions {
 //   --log                   with --headless: the event log on
 //   --name NAME             with --headless: the name for this run, not
 //                           saved; not empty, no control characters
+//   --history               print the outages and the uptime per day of
+//                           the connection history, and end
+//   --csv                   with --history: the records, as CSV
+//   --days N                with --history: of the last N days (1..3660)
 //   --help, -h
 //   --version
 // Both value options also take the form --option=value. `args` is the

@@ -113,6 +113,7 @@ void Form_Unload(Context& ctx) {
     ctx.state.leaving = true;
     LogLine(ctx, kExitLine);
     EndRun(ctx);
+    HistoryOf(ctx).ProgramEnding();
     StopResumeWaiting(ctx);
     ctx.view.RemoveTrayIcon();
     ctx.view.CloseSecondaryWindows();

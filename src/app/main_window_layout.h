@@ -55,6 +55,7 @@ enum class MenuCommand {
     Separator,      // mnunothing
     StartAtLogin,   // mnuStartAtLogin: the login entry on or off (checkable)
     ResumeWhenBack, // mnuResumeWhenBack: the stored option on or off (checkable)
+    History,        // mnuHistory, mnupophistory: the connection history, not modal
 };
 
 struct MenuItem {
@@ -77,8 +78,11 @@ struct Menu {
 
 namespace form1 {
 // The two options sit between Start and Exit, each group set apart.
-inline constexpr std::array<MenuItem, 6> kFileItems{{
+inline constexpr const char* kHistoryHint =
+    "Show when the connection was up and down: a timeline, the outages and the uptime per day; pinging goes on";
+inline constexpr std::array<MenuItem, 7> kFileItems{{
     {"mnustart", "&Start", MenuCommand::Start, false, "Check the connection and start pinging"},
+    {"mnuHistory", "&History", MenuCommand::History, false, kHistoryHint},
     {"mnufilesep1", "-", MenuCommand::Separator},
     {"mnuStartAtLogin", "Start at &Login", MenuCommand::StartAtLogin, true,
      "When ticked, Kolt Ruduzo starts at login and presses Start for you"},
@@ -95,9 +99,10 @@ inline constexpr std::array<MenuItem, 2> kHelpItems{{
     {"mnuhelp2", "Hel&P", MenuCommand::Help, false, "Open the help page (F1)"},
     {"mnuabout", "&About", MenuCommand::About, false, "Version, web links and the system information tool"},
 }};
-inline constexpr std::array<MenuItem, 4> kPopUpItems{{
+inline constexpr std::array<MenuItem, 5> kPopUpItems{{
     {"mnupopstatus", "S&Tatus", MenuCommand::StatusModeless, false,
      "Show the tally of pings answered and not answered while pinging goes on"},
+    {"mnupophistory", "&History", MenuCommand::History, false, kHistoryHint},
     {"mnupoprestore", "&Restore", MenuCommand::Restore, false, "Bring the window back while pinging goes on"},
     {"mnunothing", "-", MenuCommand::Separator},
     {"mnupopend", "E&xit", MenuCommand::EndNow, false, "End the program at once"},

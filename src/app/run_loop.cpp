@@ -7,6 +7,7 @@
 #include "app/base/failure_text.h"
 #include "app/base/settings_file.h"
 #include "app/base/text.h"
+#include "app/run_history.h"
 #include "app/troubles.h"
 #include "app/tray_status.h"
 #include "connect/connection_check.h"
@@ -81,6 +82,7 @@ void ShowRefusal(Context& ctx) {
 Task<RunEnd> Run(Context& ctx, RunNews& news) {
     AppState& s = ctx.state;
     const NetworkKept networkKept(ctx.svc.probe);
+    HistoryOf(ctx).RunStarted(news.kind == StartKind::Resume);
     s.started = true;
     SettleName(ctx);
     InitQuips(s, ctx.svc.clock);
@@ -177,6 +179,7 @@ void RunFinished(Context& ctx, const std::shared_ptr<RunNews>& news, const std::
     }
     ctx.view.SetStartEnabled(StartOffered(s));
     news->stage = RunNews::Stage::Ended;
+    RecordRunEnd(ctx, news->end);
     Tell(ctx, *news);
 }
 
@@ -233,6 +236,7 @@ void EndRun(Context& ctx) {
     RunNews news;
     news.kind = s.runKind;
     news.end = RunEnd::Exit;
+    RecordRunEnd(ctx, news.end);
     Tell(ctx, news);
 }
 

@@ -3,6 +3,8 @@
 #include <variant>
 
 #include "app/base/platform.h"
+#include "history/file_recorder.h"
+#include "history/history_report.h"
 
 namespace kolt {
 
@@ -21,6 +23,12 @@ StartupAnswer AnswerCommandLine(const std::vector<std::string>& args, const Tool
     } else if (answer.commandLine.showVersion) {
         answer.exitCode = 0;
         answer.out = VersionText();
+    } else if (answer.commandLine.history) {
+        const history::HistoryAnswer shown = history::AnswerHistory(
+            platform::HistoryFilePath(), answer.commandLine.historyDays, answer.commandLine.historyCsv);
+        answer.exitCode = shown.exitCode;
+        answer.out = shown.out;
+        answer.err = shown.err;
     }
     answer.commandLine.options.resumeMinuteSeconds = TestMinuteSeconds();
     return answer;
@@ -38,6 +46,9 @@ Program::Program(EventLoop& loop, const CommandLine& commandLine, const MakeProb
                 platform::SettingsFilePath(),
                 platform::EventLogPath(),
                 platform::LocaleSeparators(),
-                commandLine.options} {}
+                commandLine.options},
+      history_(std::make_unique<history::FileRecorder>(platform::HistoryFilePath(), clock_)) {
+    services_.history = history_.get();
+}
 
 }  // namespace kolt

@@ -17,6 +17,7 @@
 #include "app/base/random_source.h"
 #include "app/command_line.h"
 #include "connect/web_opener.h"
+#include "history/file_recorder.h"
 #include "ping/icmp_probe.h"
 
 namespace kolt {
@@ -47,6 +48,7 @@ public:
     AppState& state() { return state_; }
     Services& services() { return services_; }
     RandomSource& random() { return random_; }
+    history::FileRecorder& history() { return *history_; }
 
 private:
     SystemClock clock_;
@@ -55,6 +57,9 @@ private:
     std::unique_ptr<IcmpProbe> probe_;
     std::unique_ptr<WebOpener> web_;
     Services services_;
+    // Before the state: a run still there ends first, then the history
+    // records the program's end.
+    std::unique_ptr<history::FileRecorder> history_;
     AppState state_;  // last: a run that is still there ends before the services go
 };
 

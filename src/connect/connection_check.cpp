@@ -59,6 +59,7 @@ Task<bool> CheckConnection(Context& ctx) {
         ctx.view.SetMessageText("Are you connected to the internet?");
         const std::string host = PickWebHost(ctx.state, ctx.svc.clock, ctx.svc.random);
         const bool opened = co_await TryOpenUrl(ctx, "http://", host);
+        HistoryOf(ctx).Checked(host, opened);
         if (opened) {
             ctx.view.SetStatusColour(colours::running);
             ctx.view.AppendMessageText("  Yes");

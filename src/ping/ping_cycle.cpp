@@ -37,6 +37,7 @@ Await<std::int32_t> Echo(IcmpProbe& probe, std::uint32_t target, const std::stri
 void TakeResult(Context& ctx, const PingRecord& ping) {
     AppState& s = ctx.state;
     RecordResult(s, ping.remark);
+    HistoryOf(ctx).Pinged(ping.answered);
     CheckSuccessStreak(ctx, ping.remark);
     ctx.view.PrependMessageLine(WithRemark(TimestampAt(ctx, ping.at) + " - " + ping.address, ping.remark));
     LogLineAt(ctx, ping.at, WithRemark("- " + ping.address, ping.remark));

@@ -68,7 +68,7 @@ private slots:
                 ++items;
             }
         }
-        QCOMPARE(items, 10);
+        QCOMPARE(items, 12);
         for (const layout::Control& control : kMainWindowLayout.controls) {
             const std::string caption = layout::PlainCaption(control.caption);
             if (caption.empty() || control.kind == layout::Kind::TextBox) continue;  // the name box holds a name
@@ -79,7 +79,8 @@ private slots:
         QStringList options;
         for (const auto& match : optionPattern.globalMatch(QString::fromStdString(UsageText()))) options << match.captured();
         options.removeDuplicates();
-        QCOMPARE(options, (QStringList{"--web-host", "--targets", "--start", "--headless", "--log", "--name", "--help", "--version"}));
+        QCOMPARE(options, (QStringList{"--web-host", "--targets", "--start", "--headless", "--log", "--name",
+                                       "--history", "--csv", "--days", "--help", "--version"}));
         for (const QString& option : options)
             QVERIFY2(page.contains(option), qPrintable("the help page does not explain " + option));
         // And what came with the two File-menu options.

@@ -188,10 +188,10 @@ private slots:
         for (QAction* a : w.form->menuBar()->actions()) titles << a->text();
         QCOMPARE(titles, (QStringList{"&File", "S&Tatus", "&Help"}));
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[0]->menu()),
-                 (QStringList{"&Start", "-", "Start at &Login", "&Resume When Back", "-", "E&XIT"}));
+                 (QStringList{"&Start", "&History", "-", "Start at &Login", "&Resume When Back", "-", "E&XIT"}));
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[1]->menu()), (QStringList{"S&Tatus"}));
         QCOMPARE(ActionTexts(w.form->menuBar()->actions()[2]->menu()), (QStringList{"Hel&P", "&About"}));
-        QCOMPARE(ActionTexts(w.form->TrayMenu()), (QStringList{"S&Tatus", "&Restore", "-", "E&xit"}));
+        QCOMPARE(ActionTexts(w.form->TrayMenu()), (QStringList{"S&Tatus", "&History", "&Restore", "-", "E&xit"}));
 
         // Each item tells what it does when the pointer rests on it.
         std::vector<const Menu*> menus{&kTrayPopUp};

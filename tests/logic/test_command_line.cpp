@@ -120,7 +120,41 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{{"--headless", "--name"}, "--name needs a value"},
         Rejected{{"--headless", "--name", ""}, "\"\" is not a name"},
         Rejected{{"--headless", "--name", "A\tB"}, "\"A\\x09B\" is not a name"},
-        Rejected{{"--headless", "--name", "A", "--name=B"}, "--name may be given only once"}));
+        Rejected{{"--headless", "--name", "A", "--name=B"}, "--name may be given only once"},
+        Rejected{{"--history=1"}, "--history takes no value"},
+        Rejected{{"--csv"}, "--csv is only for --history"},
+        Rejected{{"--days", "3"}, "--days is only for --history"},
+        Rejected{{"--history", "--days", "0"}, "\"0\" is not a number of days"},
+        Rejected{{"--history", "--days=3661"}, "is not a number of days"},
+        Rejected{{"--history", "--days", "-1"}, "is not a number of days"},
+        Rejected{{"--history", "--days"}, "--days needs a value"},
+        Rejected{{"--history", "--headless"}, "--history prints and ends: not with --headless"},
+        Rejected{{"--start", "--history"}, "not with --start"}));
+
+// --history and what goes with it.
+struct History {
+    std::vector<std::string> args;
+    bool csv = false;
+    int days = 7;
+};
+
+class CommandLineHistory : public testing::TestWithParam<History> {};
+
+TEST_P(CommandLineHistory, Options) {
+    const auto& c = GetParam();
+    const auto parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<std::string>(parsed);
+    const auto& line = std::get<CommandLine>(parsed);
+    EXPECT_TRUE(line.history);
+    EXPECT_EQ(line.historyCsv, c.csv);
+    EXPECT_EQ(line.historyDays, c.days);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineHistory,
+                         testing::Values(History{{"--history"}}, History{{"--csv", "--history"}, true},
+                                         History{{"--history", "--days", "30"}, false, 30},
+                                         History{{"--days=1", "--history", "--csv"}, true, 1},
+                                         History{{"--history", "--days", "3660"}, false, 3660}));
 
 // The program without windows and what only it takes.
 struct Headless {
@@ -198,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineUsage, NamesTheOptionsAndWhatTheProgramDoes) {
     const std::string usage = UsageText();
     for (const char* part :
-         {"--web-host HOST[:PORT]", "--targets CIDR", "--start", "--headless", "--log", "--name NAME", "SIGTERM",
+         {"--web-host HOST[:PORT]", "--targets CIDR", "--start", "--headless", "--log", "--name NAME", "--history",
+          "--csv", "--days N", "SIGTERM",
           "SIGHUP", "SIGUSR1", "--help", "--version", "off by default", "ping"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }

@@ -14,6 +14,7 @@
 #include "app/main_window_layout.h"
 #include "app/base/twips.h"
 #include "app/base/window_layout.h"
+#include "history/history_window_layout.h"
 #include "status/status_window_layout.h"
 
 namespace kolt {
@@ -35,6 +36,7 @@ const std::vector<LayoutCase>& Cases() {
     static const std::vector<LayoutCase> cases{
         {&kMainWindowLayout, {}, {}},
         {&kStatusWindowLayout, {}, {}},
+        {&kHistoryWindowLayout, {}, {}},
         // The title is centred across the whole box, over the logo's corner
         // and a few twips past the right edge, where no letter reaches.
         // The disclaimer's heading touches its box by one pixel row.
@@ -101,7 +103,7 @@ TEST(WindowLayouts, TabOrderRunsFromZeroWithoutGapsAndCoversEveryInput) {
         // Whatever a user types into or presses can be reached by Tab.
         for (const Control& control : c.window->controls) {
             const bool input = control.kind == layout::Kind::Button || control.kind == layout::Kind::CheckBox ||
-                               control.kind == layout::Kind::TextBox;
+                               control.kind == layout::Kind::TextBox || control.kind == layout::Kind::Option;
             if (input) EXPECT_NE(control.tab, layout::kNoTab) << c.window->name << ": " << control.name;
         }
     }
@@ -156,8 +158,9 @@ TEST(WindowLayouts, ExtentIsTheRoomTheControlsNeed) {
 TEST(WindowLayouts, MenusMatchTheirCommands) {
     std::vector<std::string_view> popup;
     for (const MenuItem& item : kTrayPopUp.items) popup.push_back(layout::PlainCaption(item.caption) == "-" ? "-" : item.name);
-    EXPECT_EQ(popup, (std::vector<std::string_view>{"mnupopstatus", "mnupoprestore", "-", "mnupopend"}));
-    EXPECT_EQ(kTrayPopUp.items[2].command, MenuCommand::Separator);
+    EXPECT_EQ(popup,
+              (std::vector<std::string_view>{"mnupopstatus", "mnupophistory", "mnupoprestore", "-", "mnupopend"}));
+    EXPECT_EQ(kTrayPopUp.items[3].command, MenuCommand::Separator);
     std::vector<std::string> bar;
     for (const Menu& menu : kMainMenuBar) bar.push_back(layout::PlainCaption(menu.caption));
     EXPECT_EQ(bar, (std::vector<std::string>{"File", "STatus", "Help"}));

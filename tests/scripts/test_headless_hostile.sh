@@ -30,7 +30,8 @@ desktop_private_folders
 export XDG_CONFIG_HOME=$HOME/$'config\e[2J'
 mkdir -p "$XDG_CONFIG_HOME"
 printf '[Ruduzo]\r\nHumanName=\e]2;owned\a\e[2JAnn\xc2\x9b1m\r\n' >"$XDG_CONFIG_HOME/koltpinger.ini"
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 [[ -n $port ]] || desktop_fail "the web server did not start"
 log=$XDG_STATE_HOME/KoltPinger.log
 out=$desktop_work/out.txt

@@ -32,8 +32,8 @@ with open(path, "w") as f:
         n += 1
 PY
 earlier_lines=$(wc -l <"$log")
-desktop_start_web >"$desktop_work/port"  # not in a subshell: its clean-up is this shell's
-port=$(cat "$desktop_work/port")
+desktop_start_web
+port=$desktop_web_port
 
 out=$desktop_work/out.txt
 err=$desktop_work/err.txt

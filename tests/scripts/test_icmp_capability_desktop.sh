@@ -55,7 +55,8 @@ cp "$plugin" "$hostile/"
 cp "$plugin" "$hostile/platforms/"
 chown -R "$user" "$hostile" "$HOME"
 chmod 755 "$desktop_work"
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 out=$desktop_work/out.txt
 err=$desktop_work/err.txt

@@ -33,7 +33,8 @@ fail() {
 # The user may ping here, as on a desktop system, and nobody else.
 sysctl -q -w net.ipv4.ping_group_range="65534 65534"
 desktop_mixed_targets
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 
 desktop_private_folders
 chmod 755 "$desktop_work"
@@ -104,9 +105,9 @@ echo "properties: $(cat "$shots/sni-sway-item.json")"
 sni_follow_badges "$item" 120 || fail "the badges seen in two minutes:$sni_badges_seen"
 sni_sway_screenshot "$shots/sni-sway-tray.png"
 
-# 2. The menu as a host reads it: Status, Restore, a line, Exit.
+# 2. The menu as a host reads it: Status, History, Restore, a line, Exit.
 menu=$(sni menu "$item" | cut -f2 | tr '\n' '|')
-[[ $menu == "S_Tatus|_Restore|-|E_xit|" ]] || fail "the item's menu: $menu"
+[[ $menu == "S_Tatus|_History|_Restore|-|E_xit|" ]] || fail "the item's menu: $menu"
 
 # 3. Status from the menu: a window of its own; the main one stays in the tray.
 sni_click "$item" STatus

@@ -26,7 +26,8 @@ fail() {
 
 desktop_private_folders
 desktop_mixed_targets
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 sni_start_bus
 desktop_start_x
 desktop_start_jwm
@@ -127,7 +128,7 @@ click_host_menu() {
     import -window root "$shots/sni-xfce-menu-$2.png"
     local lines
     lines=$(text_lines "$menu_window")
-    [[ $(wc -l <<<"$lines") -eq 3 ]] || fail "the drawn menu shows $(wc -l <<<"$lines") entries, not 3"
+    [[ $(wc -l <<<"$lines") -eq 4 ]] || fail "the drawn menu shows $(wc -l <<<"$lines") entries, not 4"
     xdotool mousemove $(sed -n "${1}p" <<<"$lines") click 1
 }
 
@@ -139,7 +140,7 @@ sni props "$item" >"$shots/sni-xfce-item.json"
 echo "properties: $(cat "$shots/sni-xfce-item.json")"
 sni_follow_badges "$item" 120 || fail "the badges seen in two minutes:$sni_badges_seen"
 menu=$(sni menu "$item" | cut -f2 | tr '\n' '|')
-[[ $menu == "S_Tatus|_Restore|-|E_xit|" ]] || fail "the item's menu: $menu"
+[[ $menu == "S_Tatus|_History|_Restore|-|E_xit|" ]] || fail "the item's menu: $menu"
 # The tooltip, as the panel shows it when the pointer rests on the icon.
 before=$(big_windows)
 point_at_icon
@@ -178,7 +179,7 @@ desktop_wait_for '! xdotool search --onlyvisible --name "^Ruduzo Status$" >/dev/
     fail "BACK left the status window open"
 
 # 5. Restore from the drawn menu: the window back, the item gone; Alt+X ends.
-click_host_menu 2 restore
+click_host_menu 3 restore
 win=$(desktop_wait_window "$main" 15) || fail "the drawn menu's Restore brought no window back"
 desktop_wait_for '! sni_registered "$item"' 10 || fail "the item stayed after Restore"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
@@ -188,7 +189,7 @@ ends "Alt+X after Restore"
 # 6. Exit from the drawn menu ends the program.
 launch "second launch"
 start_to_tray "second Start"
-click_host_menu 3 exit
+click_host_menu 4 exit
 ends "the drawn menu's Exit"
 
 echo "PASS: Xfce's panel hosts the tray icon as a StatusNotifierItem with its title, badges and tooltip, draws its menu, and Status, Restore and Exit from it work"

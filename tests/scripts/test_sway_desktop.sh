@@ -19,7 +19,8 @@ desktop_require convert compare weston-flower python3
 # The user may ping in this namespace, as the desktops' settings allow.
 sysctl -q -w net.ipv4.ping_group_range="0 2147483647"
 desktop_mixed_targets
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 desktop_private_folders
 program=$(desktop_program_for_user "$sway_user" "$program") || exit $?
 token_maker=$desktop_work/wayland_token.py

@@ -27,6 +27,10 @@
 #include "app/win32/form1.h"
 #include "app/base/win32/win32_text.h"
 #include "fakes.h"
+#include "recorded_history.h"
+#include "history/file_recorder.h"
+#include "history/history_window_layout.h"
+#include "history/win32/frm_history.h"
 #include "status/status_window_layout.h"
 #include "status/win32/frm_status.h"
 
@@ -193,11 +197,12 @@ void ExpectNoInkAtTheSides(const BuiltWindow& controls, HWND control, RECT box, 
 void ExpectCaptionsWhole(const BuiltWindow& controls, const char* window) {
     int measured = 0;
     for (const layout::Control& c : controls.table().controls) {
-        if (c.kind != layout::Kind::Label && c.kind != layout::Kind::Link && c.kind != layout::Kind::CheckBox)
-            continue;
+        const bool boxed = c.kind == layout::Kind::CheckBox || c.kind == layout::Kind::Option;
+        if (c.kind != layout::Kind::Label && c.kind != layout::Kind::Link && !boxed) continue;
         HWND hwnd = controls.Get(c.name);
         if (hwnd == nullptr || !IsWindowVisible(hwnd)) continue;
-        const std::wstring text = TextOf(hwnd);
+        // As shown: an access key's mark is an underline, not a character.
+        const std::wstring text = Widen(layout::PlainCaption(Narrow(TextOf(hwnd))));
         if (text.empty()) continue;
         RECT box{};
         GetClientRect(hwnd, &box);
@@ -206,7 +211,7 @@ void ExpectCaptionsWhole(const BuiltWindow& controls, const char* window) {
         HGDIOBJ old = SelectObject(dc, font);
         const std::string where = std::string(window) + "." + std::string(c.name) + " \"" + Narrow(text) +
                                   "\" at " + std::to_string(controls.dpi()) + " dpi";
-        if (c.kind == layout::Kind::CheckBox) {
+        if (boxed) {
             // The box and the gap before its text, as the button lays them out.
             SIZE ideal{};
             ASSERT_TRUE(SendMessageW(hwnd, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) << where;
@@ -230,8 +235,8 @@ void ExpectCaptionsWhole(const BuiltWindow& controls, const char* window) {
         }
         SelectObject(dc, old);
         ReleaseDC(hwnd, dc);
-        // A check box's left column is its box's frame.
-        if (c.kind != layout::Kind::CheckBox) ExpectNoInkAtTheSides(controls, hwnd, box, c.align, where);
+        // A check box's (or option's) left column is its box's frame.
+        if (!boxed) ExpectNoInkAtTheSides(controls, hwnd, box, c.align, where);
         ++measured;
     }
     EXPECT_GT(measured, 0) << window;
@@ -255,6 +260,29 @@ AppState TallyOf(int kinds) {
     return state;
 }
 
+// Writes what the window shows to a BMP file, where a screenshot folder is
+// given (KOLT_SCREENSHOTS).
+void SaveShot(HWND window, const char* name) {
+    const char* folder = std::getenv("KOLT_SCREENSHOTS");
+    if (folder == nullptr) return;
+    RECT box{};
+    GetClientRect(window, &box);
+    const std::vector<std::uint32_t> pixels = Grab(window, box);
+    BITMAPINFOHEADER header{sizeof header, box.right, -box.bottom, 1, 32, BI_RGB};
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
+    const std::string path = std::string(folder) + "\\" + name;
+    HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    WriteFile(out, &file, sizeof file, &written, nullptr);
+    WriteFile(out, &header, sizeof header, &written, nullptr);
+    WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size() * 4), &written, nullptr);
+    CloseHandle(out);
+}
+
 // The main window over stand-ins for the network; a real clock, as Exit
 // waits a real second. One window for all its tests: the main window's
 // end ends the program's message loop for good, so it closes only in the
@@ -271,7 +299,19 @@ struct MainWindowParts {
     MemoryLog log;
     Services svc{Loop(), clock, random, probe, web, log, dir.File("koltpinger.ini"), dir.File("KoltPinger.log"),
                  platform::DateTimeSeparators{}, RunOptions{}};
-    Form1 form{state, svc, Form1Hooks{}};
+    test::RecordedMorning morning;
+    FrmHistory* history = nullptr;  // the History window the menu opened, while open
+    Form1 form{state, svc, HooksOpeningHistory()};
+
+    Form1Hooks HooksOpeningHistory() {
+        Form1Hooks hooks;
+        hooks.makeHistoryWindow = [this](HWND) -> std::unique_ptr<SecondaryWindow> {
+            auto made = std::make_unique<FrmHistory>(&morning.recorder, morning.path, morning.clock, nullptr);
+            history = made.get();
+            return made;
+        };
+        return hooks;
+    }
 };
 
 MainWindowParts& Main() {
@@ -501,6 +541,123 @@ TEST(StatusWindow, InsideSizeIsThePlansAndCaptionsShowWhole) {
         EXPECT_EQ(client.bottom, TwipsToPixelsAt(c.insideHeightTwips, dpi)) << c.rows << " rows at " << dpi;
         ExpectCaptionsWhole(status.controls(), "frmStatus");
     }
+}
+
+// The History window over a recorded morning: Tab in the table's order,
+// captions whole, the outage drawn in red where it lies and listed, the
+// choice of range by its access key.
+class HistoryWindow : public ::testing::Test {
+protected:
+    test::RecordedMorning morning;
+    std::unique_ptr<FrmHistory> window;
+
+    void SetUp() override {
+        window = std::make_unique<FrmHistory>(&morning.recorder, morning.path, morning.clock, nullptr);
+        ASSERT_TRUE(window->IsOpen());
+        ShowWindow(window->hwnd(), SW_SHOW);
+        SetForegroundWindow(window->hwnd());
+        SetFocus(window->controls().Get("btnClose"));
+        Settle();
+        ExpectDensity(window->controls().dpi());
+    }
+    HWND Control(const char* name) const { return window->controls().Get(name); }
+};
+
+// The three ranges are one stop, as a group of options is on Windows: Tab
+// reaches the one chosen, the arrow keys move the choice.
+TEST_F(HistoryWindow, TabVisitsTheTablesOrderWithTheRangesAsOneStop) {
+    std::vector<std::string> stops;
+    for (const std::string& name : TabStops(kHistoryWindowLayout)) {
+        if (name != "optWeek" && name != "optMonth") stops.push_back(name);
+    }
+    ASSERT_EQ(stops, (std::vector<std::string>{"btnClose", "optDay", "ctlOutages", "ctlUptime"}));
+    EXPECT_EQ(NameOfFocus(window->controls()), stops[0]);
+    for (std::size_t i = 1; i <= stops.size(); ++i) {
+        Press(VK_TAB);
+        EXPECT_EQ(NameOfFocus(window->controls()), stops[i % stops.size()]) << "after Tab " << i;
+    }
+    Press(VK_TAB);
+    ASSERT_EQ(NameOfFocus(window->controls()), "optDay");
+    Press(VK_RIGHT);
+    EXPECT_EQ(NameOfFocus(window->controls()), "optWeek");
+    EXPECT_EQ(window->range(), history::HistoryRange::Week);
+}
+
+TEST_F(HistoryWindow, CaptionsShowWhole) { ExpectCaptionsWhole(window->controls(), "frmHistory"); }
+
+TEST_F(HistoryWindow, TheOutageIsDrawnWhereItLiesAndListed) {
+    EXPECT_EQ(Narrow(TextOf(Control("ctlOutages"))), "09/09/2001 10:00:00 to 09/09/2001 10:12:00, 12 min");
+    EXPECT_EQ(Narrow(TextOf(Control("ctlUptime"))).substr(0, 31), "09/09/2001  94.28%, down 12 min");
+    EXPECT_EQ(Narrow(TextOf(Control("lblSummary"))), "Up 94.28% of the time watched; 1 outage.");
+    const history::PlotGeometry g = window->Geometry();
+    RECT box{};
+    GetClientRect(Control("picTimeline"), &box);
+    const std::vector<std::uint32_t> pixels = Grab(Control("picTimeline"), box);
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * box.right + x]; };
+    int reds = 0;
+    for (const history::PlotRect& r : g.rects) {
+        if (!(r.colour == history::plot_colours::kDown)) continue;
+        ++reds;
+        EXPECT_EQ(at(r.left + r.width / 2, r.top + r.height / 2), 0xDC0000u);
+        EXPECT_LE(std::abs(r.width - g.band.width * 12 / 1440), 1);
+    }
+    EXPECT_EQ(reds, 1);
+    int navy = 0;
+    for (int y = g.chart.top; y < g.chart.top + g.chart.height; ++y) {
+        for (int x = g.chart.left; x < g.chart.left + g.chart.width; ++x) navy += at(x, y) == 0x000080u;
+    }
+    EXPECT_GT(navy, 50);
+    SaveShot(window->hwnd(), "history-window-win32.bmp");
+}
+
+TEST_F(HistoryWindow, TheRangesAccessKeysChooseAndNewRecordsAreFollowed) {
+    Press('7', true);
+    EXPECT_EQ(window->range(), history::HistoryRange::Week);
+    EXPECT_EQ(SendMessageW(Control("optWeek"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(Control("optDay"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(window->view().bins.size(), 168u);
+    Press('3', true);
+    EXPECT_EQ(window->range(), history::HistoryRange::Month);
+    morning.clock.Advance(30);
+    morning.recorder.Checked("www.example.com", false);
+    Settle();
+    EXPECT_EQ(window->view().listed.size(), 2u);
+    EXPECT_EQ(Narrow(TextOf(Control("ctlOutages"))).substr(0, 28), "since 09/09/2001 11:30:30, 0");
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(window->IsOpen());
+}
+
+// From the File menu: a window of its own, not modal, the outage drawn.
+TEST_F(MainWindow, HistoryFromTheFileMenuIsNotModal) {
+    HMENU file = GetSubMenu(GetMenu(form->hwnd()), 0);
+    ASSERT_NE(file, nullptr);
+    UINT id = 0;
+    for (int i = 0; i < GetMenuItemCount(file); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(file, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        if (std::wstring(text) == L"&History") id = GetMenuItemID(file, i);
+    }
+    ASSERT_NE(id, 0u) << "no History in the File menu";
+    PostMessageW(form->hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Settle();
+    FrmHistory* history = Main().history;
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(history->IsOpen());
+    EXPECT_TRUE(IsWindowVisible(history->hwnd()));
+    EXPECT_TRUE(IsWindowEnabled(form->hwnd())) << "the main window waits for the History window";
+    EXPECT_EQ(Main().state.runHolds, 0);
+    EXPECT_EQ(GetWindow(history->hwnd(), GW_OWNER), nullptr);
+    EXPECT_EQ(history->view().listed.size(), 1u);
+    SaveShot(history->hwnd(), "history-from-file-menu-win32.bmp");
+    // It stays through the main window's trip to the tray and back.
+    form->HideToTray();
+    Settle();
+    form->RemoveTrayIcon();
+    form->ShowMain();
+    Settle();
+    EXPECT_TRUE(history->IsOpen());
+    history->Close();
+    Settle();
 }
 
 // Last of all: Exit ends the program's message loop for good.

@@ -4,6 +4,11 @@
 
 namespace kolt {
 
+HistoryRecorder& HistoryOf(const Context& ctx) {
+    static HistoryRecorder none;
+    return ctx.svc.history != nullptr ? *ctx.svc.history : none;
+}
+
 std::string Timestamp(const Context& ctx) { return TimestampAt(ctx, ctx.svc.clock.now()); }
 
 std::string TimestampAt(const Context& ctx, Seconds at) {

@@ -9,6 +9,7 @@
 #include "app/base/config.h"
 #include "app/base/event_log.h"
 #include "app/base/event_loop.h"
+#include "app/base/history_recorder.h"
 #include "app/base/main_view.h"
 #include "app/base/platform.h"
 #include "app/base/random_source.h"
@@ -35,6 +36,8 @@ struct Services {
     platform::DateTimeSeparators separators;
     RunOptions options;
     SettingsReader readSettings = ReadSettingsFile;
+    // Where the connection history goes; none: nothing is kept.
+    HistoryRecorder* history = nullptr;
 };
 
 struct Context {
@@ -47,6 +50,9 @@ struct Context {
 // read earlier.
 std::string Timestamp(const Context& ctx);
 std::string TimestampAt(const Context& ctx, Seconds at);
+
+// The history the run reports to (one that keeps nothing when there is none).
+HistoryRecorder& HistoryOf(const Context& ctx);
 
 // Writes timestamp, "-", the application title and the event text as one
 // log line, only while logging is on; LogLineAt with a time read earlier.

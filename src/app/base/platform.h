@@ -26,6 +26,8 @@ DateTimeSeparators LocaleSeparators();
 // the user has no home folder: then nothing is kept on disk.
 std::string SettingsFilePath();
 std::string EventLogPath();
+// The connection history's file, beside the event log.
+std::string HistoryFilePath();
 
 // What reading a file whole found.
 struct FileContent {

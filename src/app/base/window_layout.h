@@ -21,6 +21,7 @@ enum class Kind {
     MessageBox,     // many lines, read-only, vertical scroll bar
     Button,
     CheckBox,
+    Option,         // one of a group of choices (a radio button)
     Grid,
     Picture,
 };

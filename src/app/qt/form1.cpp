@@ -104,6 +104,7 @@ Form1::~Form1() {
     for (const QPointer<QDialog>& dialog : {about_, status_}) {
         if (dialog) dialog->disconnect(this);
     }
+    delete history_.data();  // it has no parent to take it along
 }
 
 void Form1::BuildControls() {
@@ -163,6 +164,9 @@ void Form1::AddMenuItems(QMenu* menu, const Menu& source) {
                 mnuStartAtLogin_ = action;
                 // The entry may be added or removed outside the program: look each time.
                 connect(menu, &QMenu::aboutToShow, this, &Form1::RefreshStartAtLoginMark);
+                break;
+            case MenuCommand::History:
+                action = menu->addAction(QtText(item.caption), this, &Form1::mnuHistory_Click);
                 break;
             case MenuCommand::ResumeWhenBack:
                 action = menu->addAction(QtText(item.caption), this, &Form1::mnuResumeWhenBack_Click);
@@ -373,6 +377,7 @@ void Form1::ShowNotice(const std::string& text, int flags) {
 void Form1::EndProcess() {
     ended_ = true;
     notice_.reset();
+    if (history_) history_->close();
     hide();
     tray_->hide();
     if (hooks_.endProcess) {
@@ -506,6 +511,8 @@ void Form1::RaiseStatusOnceActive() {
 void Form1::mnupopend_Click() { Form_Unload(ctx_); }
 
 void Form1::mnuabout_Click() { ShowSecondary(about_, hooks_.makeAboutBox, true); }
+
+void Form1::mnuHistory_Click() { ShowSecondary(history_, hooks_.makeHistoryWindow, false); }
 
 void Form1::OpenHelp() {
     if (hooks_.openHelp) {

@@ -54,6 +54,8 @@ struct Form1Hooks {
     std::function<void()> openHelp;     // default: the help page in the desktop's viewer
     std::function<QDialog*(QWidget* parent)> makeStatusWindow;  // may stay empty
     std::function<QDialog*(QWidget* parent)> makeAboutBox;      // may stay empty
+    // A window of its own (no parent): it stays open through runs.
+    std::function<QDialog*(QWidget* parent)> makeHistoryWindow;  // may stay empty
     bool useTray = true;  // false: behave as on a desktop without a tray
     // Default: everywhere but on Wayland (see app/qt/tray_menu_request.h).
     std::function<bool()> canPopUpWithoutWindow;
@@ -121,6 +123,7 @@ public slots:
     void mnupoprestore_Click();
     void mnupopend_Click();
     void mnuabout_Click();
+    void mnuHistory_Click();      // not modal, from the File menu and the tray
     void mnuStartAtLogin_Click(bool checked);
     void mnuResumeWhenBack_Click(bool checked);
     void OpenHelp();
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<DesktopNotifier> notifier_;
     QPointer<QDialog> status_;
     QPointer<QDialog> about_;
+    QPointer<QDialog> history_;
 };
 
 }  // namespace kolt

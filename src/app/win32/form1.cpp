@@ -32,7 +32,7 @@ namespace {
 constexpr int kFirstControlId = 1000;
 constexpr int kFirstMenuId = 2000;
 constexpr UINT kTrayMessage = WM_APP + 1;
-constexpr MenuCommand kLastMenuCommand = MenuCommand::ResumeWhenBack;
+constexpr MenuCommand kLastMenuCommand = MenuCommand::History;
 
 // The main window's timer: the end of an icon kept for a notice.
 constexpr UINT_PTR kNoticeTimer = 2;
@@ -434,6 +434,10 @@ void Form1::EndProcess() {
     notices_.clear();
     RemoveTrayIcon();
     CloseSecondaryWindows();
+    if (history_) {
+        history_->Close();
+        closed_.push_back(std::move(history_));
+    }
     if (Alive()) {
         ShowWindow(hwnd_, SW_HIDE);
         DestroyWindow(hwnd_);  // posts the quit message
@@ -504,6 +508,7 @@ void Form1::RunMenuCommand(MenuCommand command) {
         case MenuCommand::Separator: break;
         case MenuCommand::StartAtLogin: ToggleStartAtLogin(); break;
         case MenuCommand::ResumeWhenBack: SetResumeWhenBack(ctx_, !ctx_.state.resumeWhenBack); break;
+        case MenuCommand::History: ShowSecondary(history_, hooks_.makeHistoryWindow, false); break;
     }
 }
 

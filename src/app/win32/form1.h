@@ -27,6 +27,8 @@ namespace kolt::win32 {
 struct Form1Hooks {
     std::function<std::unique_ptr<SecondaryWindow>(HWND owner)> makeStatusWindow;
     std::function<std::unique_ptr<SecondaryWindow>(HWND owner)> makeAboutBox;
+    // A window of its own: it stays open through runs and trips to the tray.
+    std::function<std::unique_ptr<SecondaryWindow>(HWND owner)> makeHistoryWindow;
     // Stops the event loop: the process ends once it returns.
     std::function<void()> quit;
 };
@@ -150,6 +152,7 @@ private:
     HWND lastFocus_ = nullptr;
     std::unique_ptr<SecondaryWindow> status_;
     std::unique_ptr<SecondaryWindow> about_;
+    std::unique_ptr<SecondaryWindow> history_;
     // Closed windows whose objects may still be on the stack below us.
     std::vector<std::unique_ptr<SecondaryWindow>> closed_;
     // Boxes that only inform, open until answered, by number.

@@ -247,6 +247,28 @@ desktop_keys_to() {
     xdotool key "$@"
 }
 
+# A loopback web server answering every request on port $1 (0: any free
+# one), which it can take again after a stop: a test stops it to take the
+# line away and starts it on the same port to give it back. Sets
+# desktop_web_pid; the port is in $desktop_work/web.port.
+desktop_serve_web() {
+    rm -f "$desktop_work/web.port"
+    python3 - "$1" "$desktop_work/web.port" >>"$desktop_work/web.log" 2>&1 <<'PY' &
+import http.server, socketserver, sys
+class H(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200); self.send_header("Content-Length", "2"); self.end_headers(); self.wfile.write(b"ok")
+    def log_message(self, *a): pass
+socketserver.TCPServer.allow_reuse_address = True
+with socketserver.TCPServer(("127.0.0.1", int(sys.argv[1])), H) as s:
+    open(sys.argv[2], "w").write(str(s.server_address[1]))
+    s.serve_forever()
+PY
+    desktop_web_pid=$!
+    desktop_pids+=("$desktop_web_pid")
+    desktop_wait_for '[[ -s $desktop_work/web.port ]]' 10
+}
+
 # Waits up to $2 seconds for a visible window whose name matches $1; prints
 # its id. A wait ends as soon as the window shows, so a long bound costs
 # nothing: give a minute where a loaded machine may be that slow.

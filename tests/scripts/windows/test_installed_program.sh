@@ -4,7 +4,9 @@
 # shows in the idle colour at its size and place with its caption, Start
 # (against a loopback web server with loopback targets) sends it to the
 # tray, the tray popup opens, five answers end the run with its notice, the
-# status window and the About box show, Exit says "Bye" on red and the
+# status window and the About box show, File, History draws the outage the
+# five answers began and --history beside the running copy lists it, Exit
+# says "Bye" on red and the
 # process ends; Exit during a run against silent targets ends the process
 # from the tray, after Restore and under --start; --version prints the
 # version; then the uninstaller removes everything silently. All of it
@@ -178,6 +180,28 @@ grep -q -- '-5 successful pings in a row usually means the connection has been t
     "$desktop_work/log.txt" || desktop_fail "no end-of-run line in the log"
 xdotool search --onlyvisible --name "Ruduzo Status" >/dev/null 2>&1 && desktop_fail "the status window outlived the run"
 
+# --- File, History: the run's end on five answers began an outage, drawn red ---
+xdotool windowactivate --sync "$win" || true
+sleep 0.3
+xdotool key --window "$win" alt+f
+sleep 0.5
+xdotool key h
+history=$(desktop_wait_window "^Ruduzo History$" 10) || desktop_fail "File, History opened no window"
+sleep 1
+import -window root "$shots/windows-history-window.png"
+red=$(import -window root -depth 8 txt:- | grep -ci '#DC0000' || true)
+(( red > 0 )) || desktop_fail "the History window draws no outage in red"
+xdotool windowactivate --sync "$history" 2>/dev/null || true
+xdotool key Escape
+desktop_wait_for '! xdotool search --onlyvisible --name "^Ruduzo History$" >/dev/null 2>&1' 5 ||
+    desktop_fail "Esc did not close the History window"
+# --history beside the running copy: the same outage, still going.
+history_text=$(timeout 30 "$WINE_LOADER" 'C:\Program Files\Kolt Ruduzo\koltpinger.exe' --history 2>/dev/null |
+    tr -d '\r') || desktop_fail "--history did not end by itself ($?)"
+grep -qE '^  since [0-9/]+ [0-9:]+, .+ so far$' <<<"$history_text" ||
+    desktop_fail "--history does not list the outage: $history_text"
+grep -q '^Uptime per day' <<<"$history_text" || desktop_fail "--history has no uptime per day: $history_text"
+
 # --- File, Start at Login: the per-user Run key, and the mark that shows it ---
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 run_value() { "$WINE_LOADER" reg query "$run_key" /v "Kolt Ruduzo" 2>/dev/null | tr -d '\r'; }
@@ -296,8 +320,8 @@ run_in_tray() {
     desktop_wait_for find_tray_icon 10 || desktop_fail "$1: no tray icon"
     sleep 3
 }
-# Opens the tray popup and clicks one of its items: Restore (the second
-# row) or Exit (the last).
+# Opens the tray popup and clicks one of its items: Restore (the third
+# row, after Status and History) or Exit (the last).
 popup_pick() {
     local before popup px py pw ph
     before=$(mine)
@@ -309,7 +333,7 @@ popup_pick() {
     if [[ $1 == Exit ]]; then
         xdotool mousemove $((px + 30)) $((py + ph - 10)) click 1
     else
-        xdotool mousemove $((px + 30)) $((py + 26)) click 1
+        xdotool mousemove $((px + 30)) $((py + 42)) click 1
     fi
 }
 ends_soon() {

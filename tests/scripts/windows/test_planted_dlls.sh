@@ -66,7 +66,8 @@ for name in "${names[@]}"; do
 done
 
 # --- the program, a whole session among the planted DLLs ---------------------
-port=$(desktop_start_web)
+desktop_start_web
+port=$desktop_web_port
 "$WINE_LOADER" "$folder/koltpinger.exe" --start --web-host "127.0.0.1:$port" --targets 127.0.0.0/8 \
     >"$desktop_work/program.log" 2>&1 &
 program_pid=$!

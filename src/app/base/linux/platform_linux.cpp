@@ -309,4 +309,6 @@ std::string SettingsFilePath() { return InFolder("XDG_CONFIG_HOME", "/.config", 
 
 std::string EventLogPath() { return InFolder("XDG_STATE_HOME", "/.local/state", "KoltPinger.log"); }
 
+std::string HistoryFilePath() { return InFolder("XDG_STATE_HOME", "/.local/state", "koltpinger.history"); }
+
 }  // namespace kolt::platform

@@ -57,6 +57,8 @@ ControlClass ClassFor(const layout::Control& c) {
         case layout::Kind::Button:
             return {L"BUTTON", (c.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | tab, 0};
         case layout::Kind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | tab, 0};
+        // One choice of several: the dialog keys move the choice (Build groups them).
+        case layout::Kind::Option: return {L"BUTTON", BS_AUTORADIOBUTTON | tab, 0};
         case layout::Kind::Grid: return {BuiltWindow::kGridClass, 0, 0};
         case layout::Kind::Picture: return {L"STATIC", SS_OWNERDRAW | SS_NOTIFY, 0};
     }
@@ -233,8 +235,15 @@ void BuiltWindow::Build(HWND parent, const layout::Window& table, int firstId) {
         return ta < tb;
     });
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    for (Entry* e : order) {
-        const ControlClass cls = ClassFor(*e->entry);
+    // Options next to each other in the tab order are one group: Tab stops
+    // once in it, and the arrow keys stay within it.
+    const auto isOption = [&order](std::size_t i) {
+        return i < order.size() && order[i]->entry->kind == layout::Kind::Option;
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Entry* e = order[i];
+        ControlClass cls = ClassFor(*e->entry);
+        if (i > 0 && isOption(i) != isOption(i - 1)) cls.style |= WS_GROUP;
         const RECT r = ToPixels(e->place, dpi_);
         const std::wstring caption = Widen(e->entry->caption);
         // WS_CLIPSIBLINGS: a control designed to lie over another (the About

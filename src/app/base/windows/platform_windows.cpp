@@ -189,6 +189,10 @@ std::string SettingsFilePath() {
     return usable ? NarrowPath(classic) : OwnFolderFile(L"koltpinger.ini");
 }
 
+// Not in the root of C: where the classic files may be: the history is new
+// and the user's own.
+std::string HistoryFilePath() { return OwnFolderFile(L"koltpinger.history"); }
+
 std::string EventLogPath() {
     const std::wstring classic = kClassicLog;
     const bool usable = OwnedByThisUser(classic) && OpensForWriting(classic);

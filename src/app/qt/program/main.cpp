@@ -22,6 +22,7 @@
 #include "connect/connection_check.h"
 #include "connect/qt/web_module.h"
 #include "ping/system_probe.h"
+#include "history/qt/frm_history.h"
 #include "status/qt/frm_status.h"
 
 int main(int argc, char** argv) {
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
         };
         actions.openHelp = [&form] { form->OpenHelp(); };
         return new kolt::FrmAbout(std::move(actions), program.random(), parent);
+    };
+    hooks.makeHistoryWindow = [&program](QWidget*) {
+        return new kolt::FrmHistory(&program.history(), program.history().path(), program.services().clock);
     };
     kolt::Form1 mainWindow(program.state(), program.services(), std::move(hooks));
     form = &mainWindow;

@@ -24,6 +24,7 @@
 #include "app/base/win32/win32_text.h"
 #include "connect/connection_check.h"
 #include "connect/windows/wininet_opener.h"
+#include "history/win32/frm_history.h"
 #include "ping/system_probe.h"
 #include "status/win32/frm_status.h"
 
@@ -112,6 +113,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         };
         actions.openHelp = [&form] { form->OpenHelp(); };
         return std::make_unique<FrmAbout>(owner, std::move(actions), program.random(), smallIcon);
+    };
+    hooks.makeHistoryWindow = [&program, smallIcon](HWND) -> std::unique_ptr<SecondaryWindow> {
+        return std::make_unique<kolt::win32::FrmHistory>(&program.history(), program.history().path(),
+                                                          program.services().clock, smallIcon);
     };
     hooks.quit = [&loop] { loop.Quit(); };
     Form1 mainWindow(state, program.services(), std::move(hooks));
