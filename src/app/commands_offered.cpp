@@ -16,7 +16,8 @@ bool CommandOffered(const AppState& state, MenuCommand command) {
         case MenuCommand::StatusModeless:
         case MenuCommand::Restore:
         case MenuCommand::StartAtLogin:
-        case MenuCommand::ResumeWhenBack: break;
+        case MenuCommand::ResumeWhenBack:
+        case MenuCommand::History: break;
     }
     return !state.leaving;
 }
