@@ -32,21 +32,8 @@ fail() {
 
 # A loopback web server on a port that it can take again after a stop.
 start_web() {  # PORT (0: any) -> sets web_pid; the port in $desktop_work/web.port
-    rm -f "$desktop_work/web.port"
-    python3 - "$1" "$desktop_work/web.port" >>"$desktop_work/web.log" 2>&1 <<'PY' &
-import http.server, socketserver, sys
-class H(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200); self.send_header("Content-Length", "2"); self.end_headers(); self.wfile.write(b"ok")
-    def log_message(self, *a): pass
-socketserver.TCPServer.allow_reuse_address = True
-with socketserver.TCPServer(("127.0.0.1", int(sys.argv[1])), H) as s:
-    open(sys.argv[2], "w").write(str(s.server_address[1]))
-    s.serve_forever()
-PY
-    web_pid=$!
-    desktop_pids+=("$web_pid")
-    desktop_wait_for '[[ -s $desktop_work/web.port ]]' 10 || fail "the web server did not start"
+    desktop_serve_web "$1" || fail "the web server did not start"
+    web_pid=$desktop_web_pid
 }
 count() { grep -c -E "$1" "$2" || true; }
 
