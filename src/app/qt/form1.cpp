@@ -112,23 +112,23 @@ void Form1::BuildControls() {
     setCentralWidget(central);
     central->setAutoFillBackground(true);
     const layout::Window& table = kMainWindowLayout;
-    const auto caption = [&table](std::string_view name) { return QtText(ControlNamed(table, name).caption); };
+    const auto caption = [](form1::Ctl control) { return QtText(layout::ControlOf(control).caption); };
 
     ctlPinged_ = new PingedBox(central);
-    btnStart_ = new QPushButton(caption("btnStart"), central);
+    btnStart_ = new QPushButton(caption(form1::Ctl::btnStart), central);
     connect(btnStart_, &QPushButton::clicked, this, &Form1::btnStart_Click);
-    btnExit_ = new QPushButton(caption("btnExit"), central);
+    btnExit_ = new QPushButton(caption(form1::Ctl::btnExit), central);
     connect(btnExit_, &QPushButton::clicked, this, &Form1::btnExit_Click);
-    ctlLoggingYN_ = new QCheckBox(caption("ctlLoggingYN"), central);
-    lblHumanName_ = new QLabel(caption("lblHumanName"), central);
-    ctlHumanName_ = new QLineEdit(caption("ctlHumanName"), central);
+    ctlLoggingYN_ = new QCheckBox(caption(form1::Ctl::ctlLoggingYN), central);
+    lblHumanName_ = new QLabel(caption(form1::Ctl::lblHumanName), central);
+    ctlHumanName_ = new QLineEdit(caption(form1::Ctl::ctlHumanName), central);
 
-    ApplyControl(ctlPinged_, ControlNamed(table, "ctlPinged"));
-    ApplyControl(btnStart_, ControlNamed(table, "btnStart"));
-    ApplyControl(btnExit_, ControlNamed(table, "btnExit"));
-    ApplyControl(ctlLoggingYN_, ControlNamed(table, "ctlLoggingYN"));
-    ApplyControl(lblHumanName_, ControlNamed(table, "lblHumanName"));
-    ApplyControl(ctlHumanName_, ControlNamed(table, "ctlHumanName"));
+    ApplyControl(ctlPinged_, layout::ControlOf(form1::Ctl::ctlPinged));
+    ApplyControl(btnStart_, layout::ControlOf(form1::Ctl::btnStart));
+    ApplyControl(btnExit_, layout::ControlOf(form1::Ctl::btnExit));
+    ApplyControl(ctlLoggingYN_, layout::ControlOf(form1::Ctl::ctlLoggingYN));
+    ApplyControl(lblHumanName_, layout::ControlOf(form1::Ctl::lblHumanName));
+    ApplyControl(ctlHumanName_, layout::ControlOf(form1::Ctl::ctlHumanName));
     ApplyTabOrder(this, table);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);

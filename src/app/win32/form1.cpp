@@ -91,9 +91,9 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks)
                             BuildMenuBar(), instance, this);
     popup_ = BuildPopup();
     controls_.Build(hwnd_, kMainWindowLayout, kFirstControlId);
-    SendMessageW(controls_.Get("ctlPinged"), EM_SETLIMITTEXT, 0, 0);  // beyond the 32 K default
-    DrawOnStatusColour(controls_.Get("ctlLoggingYN"), [this] { return statusColour_; });
-    SendMessageW(controls_.Get("ctlHumanName"), WM_SETTEXT, 0,
+    SendMessageW(controls_.Get(form1::Ctl::ctlPinged), EM_SETLIMITTEXT, 0, 0);  // beyond the 32 K default
+    DrawOnStatusColour(controls_.Get(form1::Ctl::ctlLoggingYN), [this] { return statusColour_; });
+    SendMessageW(controls_.Get(form1::Ctl::ctlHumanName), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(Widen(kDefaultName).c_str()));
     tray_ = std::make_unique<TrayIcon>(hwnd_, kTrayMessage, iconSmall_, Widen(kTrayTip));
     const auto loadSmall = [instance](int id) {
@@ -165,7 +165,7 @@ void Form1::Form_Load() {
 void Form1::Show() {
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
-    SetFocus(controls_.Get("ctlPinged"));
+    SetFocus(controls_.Get(form1::Ctl::ctlPinged));
 }
 
 void Form1::RememberFocus() {
@@ -181,7 +181,7 @@ void Form1::RestoreFocus() {
     // nowhere.
     HWND target = lastFocus_;
     if (target == nullptr || !IsWindow(target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
-        target = controls_.Get("ctlPinged");
+        target = controls_.Get(form1::Ctl::ctlPinged);
         if (!IsWindowVisible(target) || !IsWindowEnabled(target)) target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
     }
     if (target != nullptr) SetFocus(target);
@@ -217,11 +217,11 @@ void Form1::SetStatusColour(Rgb colour) {
     if (statusBrush_ != nullptr) DeleteObject(statusBrush_);
     statusBrush_ = CreateSolidBrush(ToColorRef(colour));
     if (Alive()) InvalidateRect(hwnd_, nullptr, TRUE);
-    for (const char* name : {"ctlLoggingYN", "lblHumanName"}) InvalidateRect(controls_.Get(name), nullptr, TRUE);
+    for (form1::Ctl c : {form1::Ctl::ctlLoggingYN, form1::Ctl::lblHumanName}) InvalidateRect(controls_.Get(c), nullptr, TRUE);
 }
 
 void Form1::RefreshMessageBox() {
-    HWND box = controls_.Get("ctlPinged");
+    HWND box = controls_.Get(form1::Ctl::ctlPinged);
     if (!IsWindowVisible(hwnd_)) {
         // A hidden box need not lay its text out on every ping of a run
         // that spends its days in the tray; it catches up when shown.
@@ -255,7 +255,7 @@ void Form1::PrependMessageLine(const std::string& line) {
     }
     // Only the new line goes in, and what fell off comes out: the cost does
     // not grow with the text held.
-    HWND box = controls_.Get("ctlPinged");
+    HWND box = controls_.Get(form1::Ctl::ctlPinged);
     const std::wstring added = Widen(line) + L"\r\n";
     SendMessageW(box, EM_SETSEL, 0, 0);
     SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
@@ -274,38 +274,38 @@ void Form1::SetMessageBackground(std::optional<Rgb> colour) {
     messageBackground_ = colour;
     if (messageBrush_ != nullptr) DeleteObject(messageBrush_);
     messageBrush_ = colour ? CreateSolidBrush(ToColorRef(*colour)) : nullptr;
-    InvalidateRect(controls_.Get("ctlPinged"), nullptr, TRUE);
+    InvalidateRect(controls_.Get(form1::Ctl::ctlPinged), nullptr, TRUE);
 }
 
 bool Form1::MessageBackgroundIsSystem() const { return !messageBackground_.has_value(); }
 
 std::string Form1::NameText() const {
-    HWND box = controls_.Get("ctlHumanName");
+    HWND box = controls_.Get(form1::Ctl::ctlHumanName);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     return Narrow(text);
 }
 
-void Form1::SetNameText(const std::string& text) { SetWindowTextW(controls_.Get("ctlHumanName"), Widen(text).c_str()); }
+void Form1::SetNameText(const std::string& text) { SetWindowTextW(controls_.Get(form1::Ctl::ctlHumanName), Widen(text).c_str()); }
 
 void Form1::HideNameControls() {
-    ShowWindow(controls_.Get("lblHumanName"), SW_HIDE);
-    ShowWindow(controls_.Get("ctlHumanName"), SW_HIDE);
+    ShowWindow(controls_.Get(form1::Ctl::lblHumanName), SW_HIDE);
+    ShowWindow(controls_.Get(form1::Ctl::ctlHumanName), SW_HIDE);
 }
 
 bool Form1::LoggingChecked() const {
-    return SendMessageW(controls_.Get("ctlLoggingYN"), BM_GETCHECK, 0, 0) != BST_UNCHECKED;
+    return SendMessageW(controls_.Get(form1::Ctl::ctlLoggingYN), BM_GETCHECK, 0, 0) != BST_UNCHECKED;
 }
 
 void Form1::LockLoggingChecked() {
-    HWND box = controls_.Get("ctlLoggingYN");
+    HWND box = controls_.Get(form1::Ctl::ctlLoggingYN);
     SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
     EnableWindow(box, FALSE);
 }
 
 void Form1::SetStartEnabled(bool enabled) {
     if (!Alive()) return;
-    EnableWindow(controls_.Get("btnStart"), enabled ? TRUE : FALSE);
+    EnableWindow(controls_.Get(form1::Ctl::btnStart), enabled ? TRUE : FALSE);
     // The menu's Start is the same command: offered exactly when the button is.
     EnableMenuItem(GetMenu(hwnd_), static_cast<UINT>(MenuId(MenuCommand::Start)),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
@@ -549,8 +549,8 @@ void Form1::OnCommand(int id, int notification) {
         return;
     }
     if (notification != BN_CLICKED) return;
-    if (id == controls_.IdOf("btnStart")) kolt::btnStart_Click(ctx_);
-    if (id == controls_.IdOf("btnExit")) kolt::btnExit_Click(ctx_);
+    if (id == controls_.IdOf(form1::Ctl::btnStart)) kolt::btnStart_Click(ctx_);
+    if (id == controls_.IdOf(form1::Ctl::btnExit)) kolt::btnExit_Click(ctx_);
 }
 
 void Form1::OpenHelp() {
@@ -654,7 +654,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SHOWWINDOW:
             if (wParam != FALSE && messageBoxStale_) {
                 messageBoxStale_ = false;
-                SetWindowTextW(controls_.Get("ctlPinged"), Widen(lines_.Joined()).c_str());
+                SetWindowTextW(controls_.Get(form1::Ctl::ctlPinged), Widen(lines_.Joined()).c_str());
             }
             break;
         case WM_PAINT: {
@@ -675,7 +675,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const HWND control = reinterpret_cast<HWND>(lParam);
             HDC dc = reinterpret_cast<HDC>(wParam);
             // The read-only message box asks here too.
-            if (control == controls_.Get("ctlPinged")) {
+            if (control == controls_.Get(form1::Ctl::ctlPinged)) {
                 if (!messageBackground_) {
                     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
                     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
