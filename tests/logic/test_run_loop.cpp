@@ -20,9 +20,7 @@ namespace {
 
 struct RunHarness : Harness {
     RunHarness() {
-        FormLoad(ctx);
-        InitWebHosts(state, clock, {"127.0.0.1:8080"});
-        svc.options.targets = TargetRange{0x7F000000u, 8};
+        LoadForRun();
     }
     // The waits asked of the loop so far: echoes and checks answer at once
     // here, so every timer of a second or more is a wait.
