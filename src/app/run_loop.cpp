@@ -244,6 +244,12 @@ void HoldRun(Context& ctx) {
     if (ctx.state.run) ctx.state.run->Pause();
 }
 
+void ReleaseRunSoon(Context& ctx, std::weak_ptr<const void> window) {
+    ctx.svc.loop.Post([&ctx, window = std::move(window)] {
+        if (!window.expired()) ReleaseRun(ctx);
+    });
+}
+
 void ReleaseRun(Context& ctx) {
     if (ctx.state.runHolds == 0) return;
     --ctx.state.runHolds;

@@ -144,10 +144,8 @@ HMENU Form1::BuildPopup() {
 // --- Load, size and place -------------------------------------------------
 
 void Form1::Form_Load() {
-    ctx_.state.windowNormal = true;
-    try {
-        TrimSystemMenu(hwnd_, kMainWindowTrim);
-        FormLoad(ctx_);
+    TrimSystemMenu(hwnd_, kMainWindowTrim);
+    const auto failure = LoadMainWindow(ctx_, [this] {
         ApplyOuterSize();
         const int dpi = controls_.dpi();
         const RECT screen = ScreenRect();
@@ -157,9 +155,8 @@ void Form1::Form_Load() {
                                            PixelsToTwipsAt(size.cx, dpi), PixelsToTwipsAt(size.cy, dpi));
         SetWindowPos(hwnd_, nullptr, screen.left + TwipsToPixelsAt(at.left, dpi),
                      screen.top + TwipsToPixelsAt(at.top, dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    } catch (const std::exception& e) {
-        ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
-    }
+    });
+    if (failure) ShowMessageBox(*failure, kAppTitle, mb::kOk);
 }
 
 void Form1::Show() {
@@ -483,7 +480,7 @@ void Form1::ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
             }
             // The run moves on from the loop, not from inside the closing
             // window's handler.
-            ctx_.svc.loop.Post([this] { ReleaseRun(ctx_); });
+            ReleaseRunSoon(ctx_, alive_);
         });
     }
     ShowWindow(window, SW_SHOW);
@@ -514,11 +511,8 @@ void Form1::RunMenuCommand(MenuCommand command) {
 
 void Form1::ToggleStartAtLogin() {
     if (!startAtLogin_) return;
-    const bool wanted = !startAtLogin_->IsOn();
-    if (!startAtLogin_->Set(wanted)) {
-        ShowMessageBox(wanted ? "Kolt Ruduzo could not be set to start at login."
-                              : "Kolt Ruduzo could not be kept from starting at login.",
-                       kAppTitle, mb::kOk | mb::kIconExclamation);
+    if (const auto failure = ChangeStartAtLogin(*startAtLogin_, !startAtLogin_->IsOn())) {
+        ShowMessageBox(*failure, kAppTitle, mb::kOk | mb::kIconExclamation);
     }
 }
 
@@ -581,14 +575,10 @@ void Form1::ShowTrayPopup() {
 void Form1::Form_Resize(WPARAM kind) {
     if (kind != SIZE_MINIMIZED && kind != SIZE_MAXIMIZED) return;
     if (goingToTray_) return;
-    if (ResizeGoesToTray(ctx_.state)) {
-        MinimizeToTray(ctx_);
-        return;
-    }
+    if (!MainWindowResized(ctx_)) return;
     RefreshCaption();
     // Snap back once the system has finished its own change.
     PostMessageW(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
-    ctx_.state.windowNormal = true;
 }
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
