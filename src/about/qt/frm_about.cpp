@@ -190,10 +190,6 @@ void FrmAbout::EndHourglass() {
     QGuiApplication::restoreOverrideCursor();
 }
 
-void FrmAbout::ColourOnMove(LinkLabel* link) {
-    const int red = DrawWhole(random_, 255);
-    const int green = DrawWhole(random_, 255);
-    link->SetTextColour(QColor(red, green, 0));
-}
+void FrmAbout::ColourOnMove(LinkLabel* link) { link->SetTextColour(ToQColor(LinkHoverColour(random_))); }
 
 }  // namespace kolt

@@ -78,7 +78,11 @@ void FrmAbout::StartSysInfo() {
 }
 
 void FrmAbout::FollowLink(const std::string& host) {
-    if (!actions_.startLinkCheck || (linkCheck_ && !linkCheck_->Finished())) return;  // one at a time
+    if (linkCheck_ && !linkCheck_->Finished()) return;  // one at a time
+    if (!actions_.startLinkCheck) {
+        ShowMessageBox(hwnd(), kCheckConnection, kCheckConnectionCaption, mb::kOk);
+        return;
+    }
     busy = true;
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // The answer comes from the event loop; the test may have closed this
@@ -199,11 +203,7 @@ LRESULT CALLBACK FrmAbout::LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (isLink) {
-                const int red = DrawWhole(self->random_, 255);
-                const int green = DrawWhole(self->random_, 255);
-                recolour(Rgb{red, green, 0});
-            }
+            if (isLink) recolour(LinkHoverColour(self->random_));
             break;
         default:
             break;
