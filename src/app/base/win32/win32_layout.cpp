@@ -283,6 +283,13 @@ void BuiltWindow::ApplyFont(const Entry& e) {
     if (e.hwnd != nullptr) SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*e.entry)), TRUE);
 }
 
+HWND BuiltWindow::HandleOf(const layout::Control& control) const {
+    for (const Entry& e : entries_) {
+        if (e.entry == &control) return e.hwnd;
+    }
+    return nullptr;
+}
+
 const layout::Control* BuiltWindow::ControlOf(HWND control) const {
     for (const Entry& e : entries_) {
         if (e.hwnd == control) return e.entry;

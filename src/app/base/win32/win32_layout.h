@@ -68,6 +68,9 @@ public:
         const Entry* e = EntryOf(control);
         return e != nullptr ? e->id : 0;
     }
+    // The control made for that entry of the table, for code that walks
+    // the table; null for an entry of another table.
+    HWND HandleOf(const layout::Control& control) const;
     const layout::Control* ControlOf(HWND control) const;
     const layout::Window& table() const { return *table_; }
     int dpi() const { return dpi_; }
