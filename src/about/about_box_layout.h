@@ -15,6 +15,9 @@ inline constexpr Rgb kLinkBlue{0, 0, 255};
 inline constexpr Rgb kPressedRed{255, 0, 0};
 inline constexpr Rgb kReleasedBlue{0, 128, 255};
 
+// The controls in the table's order (layout::ControlId).
+enum class Ctl : std::size_t { picIcon, lblTitle, lblVersion, lblURLs01, lblURLs02, Label1, lblDescription, lblDiscl, lblDisclaimer, cmdSysInfo, cmdOK, Count };
+
 // The captions of the two links and of the texts are filled in at load
 // (about_texts.h, config.h); the table holds where and how they show.
 inline constexpr std::array<layout::Control, 11> kControls{{
@@ -57,5 +60,10 @@ inline constexpr layout::Window kAboutBoxLayout{
     .font = layout::Arial(9.75),
     .controls = frm_about::kControls,
 };
+
+namespace frm_about {
+static_assert(static_cast<std::size_t>(Ctl::Count) == kControls.size(), "one Ctl per control, in the table's order");
+constexpr const layout::Window& TableOf(Ctl) { return kAboutBoxLayout; }
+}  // namespace frm_about
 
 }  // namespace kolt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/failure_text.h"
 #include "app/base/settings_file.h"
 #include "app/base/text.h"
 #include "app/troubles.h"
@@ -51,9 +52,7 @@ void LoadName(Context& ctx) {
         QueueTrouble(ctx, TroubleKind::SettingsUnreadable, SettingsUnreadableText(path, content.reason));
         return;
     }
-    const std::string stored = content.state == platform::FileContent::State::Read
-                                   ? IniValueIn(content.bytes, kSettingsSection, kNameKey)
-                                   : std::string();
+    const std::string stored = StoredName(content);
     if (!stored.empty()) {
         // The name reaches every output, a terminal among them: it keeps
         // nothing that could command one. The file keeps what it holds.
@@ -81,8 +80,33 @@ void FormLoad(Context& ctx) {
     ShowTroubles(ctx);
 }
 
+std::string StoredName(const platform::FileContent& content) {
+    return content.state == platform::FileContent::State::Read ? IniValueIn(content.bytes, kSettingsSection, kNameKey)
+                                                              : std::string();
+}
+
+std::optional<std::string> LoadMainWindow(Context& ctx, const std::function<void()>& sizeAndPlace) {
+    ctx.state.windowNormal = true;
+    try {
+        FormLoad(ctx);
+        sizeAndPlace();
+    } catch (const std::exception& e) {
+        return FailureText("INIT error: ", e);
+    }
+    return std::nullopt;
+}
+
 bool ResizeGoesToTray(const AppState& state) {
     return state.windowNormal && state.started && !state.connectionDown;
+}
+
+bool MainWindowResized(Context& ctx) {
+    if (ResizeGoesToTray(ctx.state)) {
+        MinimizeToTray(ctx);
+        return false;
+    }
+    ctx.state.windowNormal = true;
+    return true;
 }
 
 Seconds ByeDeadline(const Clock& clock) {

@@ -1,6 +1,8 @@
 // The main window's life: load, caption, placement, resizing and the way out.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/base/context.h"
@@ -40,9 +42,22 @@ int ActivationLeft(int screenWidth, int windowWidth);
 // idle colour, the web host table.
 void FormLoad(Context& ctx);
 
+// The main window's load: the logic's step, then the front end's own
+// (`sizeAndPlace`). A failure in either is told ("INIT error: ...", OK
+// only) and the window goes on: the text to show, nothing when all went.
+std::optional<std::string> LoadMainWindow(Context& ctx, const std::function<void()>& sizeAndPlace);
+
+// The name a settings file holds, as stored; empty when it holds none or
+// was not read.
+std::string StoredName(const platform::FileContent& content);
+
 // A resize of a normal window during a run goes to the tray; otherwise the
 // window snaps back to normal with a fresh caption.
 bool ResizeGoesToTray(const AppState& state);
+// The main window minimized or maximized: to the tray (false), or the
+// window is normal again and the front end snaps it back with a fresh
+// caption (true).
+bool MainWindowResized(Context& ctx);
 
 // When "Bye" may go: between half a second and a second and a half away.
 Seconds ByeDeadline(const Clock& clock);

@@ -10,6 +10,9 @@ namespace kolt {
 
 namespace form1 {
 
+// The controls in the table's order (layout::ControlId).
+enum class Ctl : std::size_t { ctlPinged, btnStart, btnExit, ctlLoggingYN, lblHumanName, ctlHumanName, Count };
+
 // Labels (lblHumanName) hold their place in the tab order but never take
 // the focus; the focus goes on to the next control.
 inline constexpr std::array<layout::Control, 6> kControls{{
@@ -41,6 +44,11 @@ inline constexpr layout::Window kMainWindowLayout{
     .font = layout::Arial(9.75),
     .controls = form1::kControls,
 };
+
+namespace form1 {
+static_assert(static_cast<std::size_t>(Ctl::Count) == kControls.size(), "one Ctl per control, in the table's order");
+constexpr const layout::Window& TableOf(Ctl) { return kMainWindowLayout; }
+}  // namespace form1
 
 // What a menu item does; each front end binds these to its handlers.
 enum class MenuCommand {

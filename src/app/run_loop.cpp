@@ -220,12 +220,11 @@ bool StartRun(Context& ctx, StartKind kind) {
     news->stage = RunNews::Stage::Started;
     // Owned by the state before it takes its first step, so that a run that
     // ends at once (no right to ping) finds itself there to let go of.
-    s.run = JobPtr(new Job(RunToEnd(ctx, news),
-                           [&ctx, news](std::exception_ptr failure) { RunFinished(ctx, news, failure); }));
+    s.run = Job::Make(RunToEnd(ctx, news),
+                      [&ctx, news](std::exception_ptr failure) { RunFinished(ctx, news, failure); });
     s.runKind = kind;
     Tell(ctx, *news);
-    for (int i = 0; i < s.runHolds; ++i) s.run->Pause();
-    s.run->Start();
+    s.run->Start(s.runHolds);
     return true;
 }
 
@@ -243,6 +242,12 @@ void EndRun(Context& ctx) {
 void HoldRun(Context& ctx) {
     ++ctx.state.runHolds;
     if (ctx.state.run) ctx.state.run->Pause();
+}
+
+void ReleaseRunSoon(Context& ctx, std::weak_ptr<const void> window) {
+    ctx.svc.loop.Post([&ctx, window = std::move(window)] {
+        if (!window.expired()) ReleaseRun(ctx);
+    });
 }
 
 void ReleaseRun(Context& ctx) {

@@ -7,6 +7,8 @@
 // waits; nothing of it goes on after that.
 #pragma once
 
+#include <memory>
+
 #include "app/base/context.h"
 #include "app/base/run_news.h"
 
@@ -33,6 +35,10 @@ void EndRun(Context& ctx);
 // step until every such window is closed again. Calls pair up.
 void HoldRun(Context& ctx);
 void ReleaseRun(Context& ctx);
+// The release when such a window closes: the run moves on from the loop,
+// not from inside the closing window's handler; not at all once `window`
+// (a token the window's owner keeps while it lives) has gone.
+void ReleaseRunSoon(Context& ctx, std::weak_ptr<const void> window);
 
 // Switches the event log on when the box is checked and it is not on yet.
 void SwitchLoggingOn(Context& ctx);

@@ -4,6 +4,12 @@
 
 namespace kolt {
 
+std::optional<std::string> ChangeStartAtLogin(StartAtLogin& entry, bool on) {
+    if (entry.Set(on)) return std::nullopt;
+    return on ? "Kolt Ruduzo could not be set to start at login."
+              : "Kolt Ruduzo could not be kept from starting at login.";
+}
+
 std::string DesktopExecArgument(const std::string& argument) {
     // Exec arguments with a reserved character are put in double quotes,
     // inside which " ` $ and \ take a backslash; the entry's string syntax

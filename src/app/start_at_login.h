@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kolt {
@@ -15,6 +16,11 @@ public:
     // Adds or removes the entry; true when the system now holds what was asked.
     virtual bool Set(bool on) = 0;
 };
+
+// The menu's click: adds or removes the entry; what to tell the user when
+// the system did not take the change (an exclamation box with OK), nothing
+// when it did.
+std::optional<std::string> ChangeStartAtLogin(StartAtLogin& entry, bool on);
 
 // The option given on the login entry's command line.
 inline constexpr const char* kStartOption = "--start";

@@ -16,6 +16,9 @@ namespace frm_history {
 inline constexpr const char* kLegend =
     "Band: green up, red down, grey not watched.  Line: the share of pings answered.";
 
+// The controls in the table's order (layout::ControlId).
+enum class Ctl : std::size_t { lblRange, optDay, optWeek, optMonth, lblSummary, picTimeline, lblLegend, lblOutages, ctlOutages, lblUptime, ctlUptime, btnClose, Count };
+
 // The labels before the lists hand the focus on to them (their access keys).
 inline constexpr std::array<layout::Control, 12> kControls{{
     {.name = "lblRange", .kind = layout::Kind::Label, .caption = "Show the last:", .rect = {120, 165, 1230, 255}},
@@ -45,10 +48,10 @@ inline constexpr std::array<layout::Control, 12> kControls{{
 }};
 
 // Which option stands for which range, in the options' order.
-inline constexpr std::array<std::pair<const char*, history::HistoryRange>, 3> kRangeOptions{{
-    {"optDay", history::HistoryRange::Day},
-    {"optWeek", history::HistoryRange::Week},
-    {"optMonth", history::HistoryRange::Month},
+inline constexpr std::array<std::pair<Ctl, history::HistoryRange>, 3> kRangeOptions{{
+    {Ctl::optDay, history::HistoryRange::Day},
+    {Ctl::optWeek, history::HistoryRange::Week},
+    {Ctl::optMonth, history::HistoryRange::Month},
 }};
 
 }  // namespace frm_history
@@ -62,5 +65,10 @@ inline constexpr layout::Window kHistoryWindowLayout{
     .font = layout::Arial(9.75),
     .controls = frm_history::kControls,
 };
+
+namespace frm_history {
+static_assert(static_cast<std::size_t>(Ctl::Count) == kControls.size(), "one Ctl per control, in the table's order");
+constexpr const layout::Window& TableOf(Ctl) { return kHistoryWindowLayout; }
+}  // namespace frm_history
 
 }  // namespace kolt

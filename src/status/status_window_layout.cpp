@@ -7,7 +7,7 @@ namespace kolt {
 StatusWindowPlan PlanStatusWindow(int rows) {
     using namespace frm_status;
     StatusWindowPlan plan;
-    const auto designed = [](std::string_view name) { return layout::Find(kStatusWindowLayout, name)->rect; };
+    const auto designed = [](Ctl control) { return layout::ControlOf(control).rect; };
     if (rows <= 0) {
         plan.empty = true;
         plan.width = kEmptyWidth;
@@ -20,10 +20,10 @@ StatusWindowPlan PlanStatusWindow(int rows) {
     const StatusLayout sizes = StatusLayoutFor(rows);
     plan.width = kStatusWindowLayout.width;
     plan.height = sizes.windowHeight;
-    plan.lblStarted = designed("lblStarted");
-    plan.ctlStarted = designed("ctlStarted");
-    plan.grid = {kGridLeft, designed("ctlGrid").top, kGridWidth, sizes.gridHeight};
-    plan.btnExit = designed("btnExit");
+    plan.lblStarted = designed(Ctl::lblStarted);
+    plan.ctlStarted = designed(Ctl::ctlStarted);
+    plan.grid = {kGridLeft, designed(Ctl::ctlGrid).top, kGridWidth, sizes.gridHeight};
+    plan.btnExit = designed(Ctl::btnExit);
     plan.btnExit.top = sizes.exitButtonTop;
     plan.inside = {plan.width, plan.height - kDesignedFrameHeight};
     return plan;

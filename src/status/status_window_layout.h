@@ -11,6 +11,9 @@ namespace kolt {
 
 namespace frm_status {
 
+// The controls in the table's order (layout::ControlId).
+enum class Ctl : std::size_t { lblStarted, ctlStarted, ctlGrid, btnExit, Count };
+
 inline constexpr std::array<layout::Control, 4> kControls{{
     {.name = "lblStarted", .kind = layout::Kind::Label, .caption = "Started:", .rect = {340, 0, 735, 255}},
     {.name = "ctlStarted", .kind = layout::Kind::TextBox, .caption = "", .rect = {1080, 0, 2295, 345}, .tab = 1},
@@ -53,6 +56,11 @@ inline constexpr layout::Window kStatusWindowLayout{
     .controls = frm_status::kControls,
 };
 
+namespace frm_status {
+static_assert(static_cast<std::size_t>(Ctl::Count) == kControls.size(), "one Ctl per control, in the table's order");
+constexpr const layout::Window& TableOf(Ctl) { return kStatusWindowLayout; }
+}  // namespace frm_status
+
 // The load step sizes the window from outside, title and frame included,
 // as the designer's system drew them: the design's button sits 800 twips
 // above the window's lower edge, 75 twips above the client area's. Every
@@ -60,12 +68,8 @@ inline constexpr layout::Window kStatusWindowLayout{
 // frame, so the inside is the same on every system and every window
 // manager, and the gap under BACK is the design's.
 inline constexpr int kDesignedFrameWidth = 90;  // a 3-pixel border each side
-inline constexpr int kDesignedFrameHeight = [] {
-    for (const layout::Control& c : frm_status::kControls) {
-        if (c.name == "btnExit") return c.rect.top + 800 - kStatusWindowLayout.height;
-    }
-    return 0;
-}();
+inline constexpr int kDesignedFrameHeight =
+    layout::ControlOf(frm_status::Ctl::btnExit).rect.top + 800 - kStatusWindowLayout.height;
 static_assert(kDesignedFrameHeight == 350);
 
 // Where the window's parts go for n rows (n <= 0: the empty layout).

@@ -165,9 +165,7 @@ void HistoryWindowTest::fromTheFileMenuTheRunGoesOnAndTheWindowStays() {
         return made.data();
     };
     Form1 form(h.state, h.svc, std::move(hooks));
-    form.Form_Load();
-    InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
-    h.svc.options.targets = TargetRange{0x7F000000u, 8};
+    h.LoadForRun([&form] { form.Form_Load(); });
     h.probe.statuses.assign(100, ipstatus::kReqTimedOut);
     form.show();
     btnStart_Click(form.context());

@@ -247,6 +247,9 @@ private slots:
         QCOMPARE(made.data(), first.data());
         QCOMPARE(h.state.runHolds, 1);
         first->close();
+        // Released from the loop, not from inside the window's closing.
+        QCOMPARE(h.state.runHolds, 1);
+        h.loop.Step();
         QCOMPARE(h.state.runHolds, 0);
     }
 

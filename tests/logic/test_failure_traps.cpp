@@ -27,8 +27,7 @@ void ExpectOneTrapBox(const Harness& h, const std::string& text) {
 
 TEST(FailureTraps, StartFailedInTheRunEnablesStartAndLeavesTheWindowInTheTray) {
     Harness h;
-    FormLoad(h.ctx);
-    InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
+    h.LoadForRun();
     // The first wait cannot be had: the system has no timer left.
     h.view.onTrayTrip = [&] { h.loop.refuseTimers = true; };
     btnStart_Click(h.ctx);
@@ -44,8 +43,7 @@ TEST(FailureTraps, StartFailedInTheRunEnablesStartAndLeavesTheWindowInTheTray) {
 // shown) still reaches the trap's box, and the run ends as a trapped failure.
 TEST(FailureTraps, AFailureThatReachesTheTopOfTheRunStillReachesTheTrapsBox) {
     Harness h;
-    FormLoad(h.ctx);
-    InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
+    h.LoadForRun();
     std::vector<RunNews> heard;
     h.state.followRun = [&heard](const RunNews& news) { heard.push_back(news); };
     h.view.onTrayTrip = [&] { h.loop.refuseTimers = true; };

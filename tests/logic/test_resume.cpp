@@ -38,9 +38,7 @@ TEST(ResumeOption, StoredAsOneKeyOfTheSectionAndOffWhenAbsent) {
 
 struct ResumeHarness : Harness {
     explicit ResumeHarness(bool resume) {
-        FormLoad(ctx);
-        InitWebHosts(state, clock, {"127.0.0.1:8080"});
-        svc.options.targets = TargetRange{0x7F000000u, 8};
+        LoadForRun();
         if (resume) SetResumeWhenBack(ctx, true);
     }
     // The timer fires when the clock reaches it; a run it starts is driven

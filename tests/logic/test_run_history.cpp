@@ -35,9 +35,7 @@ struct HistoryHarness : Harness {
     FakeHistory history;
     HistoryHarness() {
         svc.history = &history;
-        FormLoad(ctx);
-        InitWebHosts(state, clock, {"127.0.0.1:8080"});
-        svc.options.targets = TargetRange{0x7F000000u, 8};
+        LoadForRun();
     }
 };
 

@@ -20,9 +20,7 @@ namespace {
 
 struct RunHarness : Harness {
     RunHarness() {
-        FormLoad(ctx);
-        InitWebHosts(state, clock, {"127.0.0.1:8080"});
-        svc.options.targets = TargetRange{0x7F000000u, 8};
+        LoadForRun();
     }
     // The waits asked of the loop so far: echoes and checks answer at once
     // here, so every timer of a second or more is a wait.
@@ -465,6 +463,37 @@ TEST(Lifecycle, CaptionPlacementAndResize) {
     EXPECT_TRUE(ResizeGoesToTray(s));
     s.connectionDown = true;
     EXPECT_FALSE(ResizeGoesToTray(s));
+}
+
+// Minimized during a run the window goes to the tray; otherwise it is normal
+// again and its front end snaps it back.
+TEST(Lifecycle, AResizeGoesToTheTrayDuringARunAndOtherwiseSnapsBack) {
+    {
+        Harness h;
+        h.state.windowNormal = false;
+        EXPECT_TRUE(MainWindowResized(h.ctx));
+        EXPECT_TRUE(h.state.windowNormal);
+        EXPECT_TRUE(h.view.visible);
+    }
+    {
+        RunHarness h;
+        h.state.started = true;
+        EXPECT_FALSE(MainWindowResized(h.ctx));
+        EXPECT_FALSE(h.view.visible);
+    }
+}
+
+// A failure in the load step or in the front end's part of it is told as
+// an INIT error, and the load goes on no further.
+TEST(Lifecycle, AFailureWhileLoadingIsToldAsAnInitError) {
+    Harness h;
+    bool placed = false;
+    EXPECT_EQ(LoadMainWindow(h.ctx, [&placed] { placed = true; }), std::nullopt);
+    EXPECT_TRUE(placed);
+    EXPECT_EQ(h.state.humanName, "CLYDE");
+    const auto failure = LoadMainWindow(h.ctx, [] { throw std::runtime_error("Out of memory"); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->rfind("INIT error: ", 0), 0u) << *failure;
 }
 
 }  // namespace

@@ -24,6 +24,27 @@ TEST(StartAtLoginEntry, ExecArgumentsAreQuotedAndEscapedWhereNeeded) {
     for (const Case& c : cases) EXPECT_EQ(DesktopExecArgument(c.argument), c.expected) << c.argument;
 }
 
+// The menu's click says which way the change failed, and nothing when the
+// system took it.
+TEST(StartAtLoginEntry, AChangeTheSystemRefusesIsToldWhichWayItFailed) {
+    struct Entry : StartAtLogin {
+        bool refuse = false;
+        bool on = false;
+        bool IsOn() const override { return on; }
+        bool Set(bool wanted) override {
+            if (!refuse) on = wanted;
+            return !refuse;
+        }
+    };
+    Entry entry;
+    EXPECT_EQ(ChangeStartAtLogin(entry, true), std::nullopt);
+    EXPECT_TRUE(entry.on);
+    entry.refuse = true;
+    EXPECT_EQ(ChangeStartAtLogin(entry, false), "Kolt Ruduzo could not be kept from starting at login.");
+    entry.on = false;
+    EXPECT_EQ(ChangeStartAtLogin(entry, true), "Kolt Ruduzo could not be set to start at login.");
+}
+
 TEST(StartAtLoginEntry, TheEntryStartsTheProgramWithStart) {
     const std::string entry = AutostartDesktopEntry("/opt/my apps/koltpinger");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);

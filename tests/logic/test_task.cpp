@@ -103,6 +103,27 @@ TEST(Job, PausedItKeepsTheAnswerAndGoesOnWhenTheLastPauseEnds) {
     EXPECT_EQ(seen, std::vector<int>{2});
 }
 
+// A run started while a window holds it: not one step until the holds end,
+// and the job is its owner's before that first step.
+TEST(Job, StartedHeldItTakesNoStepUntilTheLastHoldEnds) {
+    Loop l;
+    std::vector<int> seen;
+    bool began = false;
+    JobPtr job = Job::Make([](FakeLoop& loop, std::vector<int>& out, bool& started) -> Task<void> {
+        started = true;
+        co_await Steps(loop, out);
+    }(l.loop, seen, began));
+    job->Start(2);
+    EXPECT_FALSE(began);
+    EXPECT_EQ(l.loop.Armed(), 0u);
+    job->Unpause();
+    EXPECT_FALSE(began);
+    job->Unpause();
+    EXPECT_TRUE(began);
+    l.loop.Step();
+    EXPECT_EQ(seen, std::vector<int>{2});
+}
+
 // A window from the menu bar opened and closed again while the job waits:
 // nothing was held, so nothing is resumed until the wait is over.
 TEST(Job, APauseThatEndsBeforeTheAnswerComesResumesNothing) {

@@ -66,9 +66,7 @@ TEST(TrayTooltip, ALongRemarkIsCutSoTheWholeFits) {
 
 TEST(TrayStatus, FollowsTheRunPingByPingAndShowsTheChecks) {
     Harness h;
-    FormLoad(h.ctx);
-    InitWebHosts(h.state, h.clock, {"127.0.0.1:8080"});
-    h.svc.options.targets = TargetRange{0x7F000000u, 8};
+    h.LoadForRun();
     h.probe.statuses.assign(30, ipstatus::kReqTimedOut);
     h.probe.statuses.push_back(ipstatus::kSuccess);
     h.probe.statuses.insert(h.probe.statuses.end(), 100, ipstatus::kReqTimedOut);

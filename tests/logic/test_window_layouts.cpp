@@ -280,5 +280,47 @@ TEST(StatusWindowPlan, NothingCountedShrinksToTheWordsAndTheButton) {
     }
 }
 
+// The code names each control by its window's enum: every value stands for
+// the control of the same name, so a table reordered without its enum (or
+// the other way round) fails here rather than on screen.
+TEST(WindowLayouts, EachControlsEnumValueIndexesTheControlOfItsName) {
+    const std::vector<std::pair<const layout::Control*, std::string_view>> cases{
+        {&layout::ControlOf(form1::Ctl::ctlPinged), "ctlPinged"},
+        {&layout::ControlOf(form1::Ctl::btnStart), "btnStart"},
+        {&layout::ControlOf(form1::Ctl::btnExit), "btnExit"},
+        {&layout::ControlOf(form1::Ctl::ctlLoggingYN), "ctlLoggingYN"},
+        {&layout::ControlOf(form1::Ctl::lblHumanName), "lblHumanName"},
+        {&layout::ControlOf(form1::Ctl::ctlHumanName), "ctlHumanName"},
+        {&layout::ControlOf(frm_status::Ctl::lblStarted), "lblStarted"},
+        {&layout::ControlOf(frm_status::Ctl::ctlStarted), "ctlStarted"},
+        {&layout::ControlOf(frm_status::Ctl::ctlGrid), "ctlGrid"},
+        {&layout::ControlOf(frm_status::Ctl::btnExit), "btnExit"},
+        {&layout::ControlOf(frm_about::Ctl::picIcon), "picIcon"},
+        {&layout::ControlOf(frm_about::Ctl::lblTitle), "lblTitle"},
+        {&layout::ControlOf(frm_about::Ctl::lblVersion), "lblVersion"},
+        {&layout::ControlOf(frm_about::Ctl::lblURLs01), "lblURLs01"},
+        {&layout::ControlOf(frm_about::Ctl::lblURLs02), "lblURLs02"},
+        {&layout::ControlOf(frm_about::Ctl::Label1), "Label1"},
+        {&layout::ControlOf(frm_about::Ctl::lblDescription), "lblDescription"},
+        {&layout::ControlOf(frm_about::Ctl::lblDiscl), "lblDiscl"},
+        {&layout::ControlOf(frm_about::Ctl::lblDisclaimer), "lblDisclaimer"},
+        {&layout::ControlOf(frm_about::Ctl::cmdSysInfo), "cmdSysInfo"},
+        {&layout::ControlOf(frm_about::Ctl::cmdOK), "cmdOK"},
+        {&layout::ControlOf(frm_history::Ctl::lblRange), "lblRange"},
+        {&layout::ControlOf(frm_history::Ctl::optDay), "optDay"},
+        {&layout::ControlOf(frm_history::Ctl::optWeek), "optWeek"},
+        {&layout::ControlOf(frm_history::Ctl::optMonth), "optMonth"},
+        {&layout::ControlOf(frm_history::Ctl::lblSummary), "lblSummary"},
+        {&layout::ControlOf(frm_history::Ctl::picTimeline), "picTimeline"},
+        {&layout::ControlOf(frm_history::Ctl::lblLegend), "lblLegend"},
+        {&layout::ControlOf(frm_history::Ctl::lblOutages), "lblOutages"},
+        {&layout::ControlOf(frm_history::Ctl::ctlOutages), "ctlOutages"},
+        {&layout::ControlOf(frm_history::Ctl::lblUptime), "lblUptime"},
+        {&layout::ControlOf(frm_history::Ctl::ctlUptime), "ctlUptime"},
+        {&layout::ControlOf(frm_history::Ctl::btnClose), "btnClose"},
+    };
+    for (const auto& [control, name] : cases) EXPECT_EQ(control->name, name);
+}
+
 }  // namespace
 }  // namespace kolt

@@ -1,6 +1,8 @@
 #include "fakes.h"
 
+#include "app/lifecycle.h"
 #include "app/run_loop.h"
+#include "connect/web_hosts.h"
 
 #include <stdexcept>
 
@@ -170,6 +172,16 @@ PendingPtr FakeWeb::StartOpen(const std::string& url, OpenDone done) {
         done(result);
     }));
     return operation;
+}
+
+void Harness::LoadForRun(const std::function<void()>& load) {
+    if (load) {
+        load();
+    } else {
+        FormLoad(ctx);
+    }
+    InitWebHosts(state, clock, {"127.0.0.1:8080"});
+    svc.options.targets = TargetRange{0x7F000000u, 8};
 }
 
 void Harness::StartAndFinish() {

@@ -297,6 +297,10 @@ struct Harness {
     }
     // Presses Start and drives the run to its end.
     void StartAndFinish();
+    // Loads the main window (the logic's load step, or `load`, a window's
+    // own) and points a run at loopback only: one web host, the targets in
+    // 127.0.0.0/8.
+    void LoadForRun(const std::function<void()>& load = {});
     // When "Resume When Back" checks next, if it waits.
     std::optional<Seconds> ResumeCheckAt() const {
         if (!state.resumeTimer || !loop.NextDueMs()) return std::nullopt;

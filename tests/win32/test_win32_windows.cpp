@@ -163,7 +163,7 @@ void ExpectNoInkAtTheSides(const BuiltWindow& controls, HWND control, RECT box, 
     GetClientRect(parent, &client);
     std::vector<RECT> others;
     for (const layout::Control& c : controls.table().controls) {
-        HWND other = controls.Get(c.name);
+        HWND other = controls.HandleOf(c);
         if (other == control || other == nullptr || !IsWindowVisible(other)) continue;
         RECT r{};
         GetWindowRect(other, &r);
@@ -199,7 +199,7 @@ void ExpectCaptionsWhole(const BuiltWindow& controls, const char* window) {
     for (const layout::Control& c : controls.table().controls) {
         const bool boxed = c.kind == layout::Kind::CheckBox || c.kind == layout::Kind::Option;
         if (c.kind != layout::Kind::Label && c.kind != layout::Kind::Link && !boxed) continue;
-        HWND hwnd = controls.Get(c.name);
+        HWND hwnd = controls.HandleOf(c);
         if (hwnd == nullptr || !IsWindowVisible(hwnd)) continue;
         // As shown: an access key's mark is an underline, not a character.
         const std::wstring text = Widen(layout::PlainCaption(Narrow(TextOf(hwnd))));
@@ -332,11 +332,11 @@ protected:
         form = &Main().form;
         ASSERT_TRUE(IsWindow(form->hwnd()));
         SetForegroundWindow(form->hwnd());
-        SetFocus(Control("ctlPinged"));
+        SetFocus(Control(form1::Ctl::ctlPinged));
         Settle();
         ExpectDensity(form->controls().dpi());
     }
-    HWND Control(const char* name) const { return form->controls().Get(name); }
+    HWND Control(form1::Ctl c) const { return form->controls().Get(c); }
 };
 
 TEST_F(MainWindow, TabVisitsEveryControlInTheTablesOrderAndComesRound) {
@@ -354,7 +354,7 @@ TEST_F(MainWindow, CaptionsShowWhole) { ExpectCaptionsWhole(form->controls(), "F
 TEST_F(MainWindow, ReturningWindowGivesTheFocusToAControl) {
     // As a run does: Start has the focus and is disabled, the window goes
     // to the tray, and at the end it comes back and Start is enabled.
-    SetFocus(Control("btnStart"));
+    SetFocus(Control(form1::Ctl::btnStart));
     form->SetStartEnabled(false);
     form->HideToTray();
     Settle();
@@ -462,7 +462,7 @@ TEST_F(MainWindow, ARunsBoxOpensWithoutALoopOfItsOwn) {
 
 // Last of the main window's own tests: the check box stays locked.
 TEST_F(MainWindow, LockedLogEventsStaysReadableOnEveryStatusColour) {
-    HWND box = Control("ctlLoggingYN");
+    HWND box = Control(form1::Ctl::ctlLoggingYN);
     form->LockLoggingChecked();
     ASSERT_FALSE(IsWindowEnabled(box));
     RECT area{};
@@ -493,7 +493,7 @@ protected:
         ASSERT_TRUE(about->IsOpen());
         ShowWindow(about->hwnd(), SW_SHOW);
         SetForegroundWindow(about->hwnd());
-        SetFocus(about->controls().Get("cmdOK"));
+        SetFocus(about->controls().Get(frm_about::Ctl::cmdOK));
         Settle();
         ExpectDensity(about->controls().dpi());
     }
@@ -510,7 +510,7 @@ TEST_F(AboutBox, TabVisitsEveryControlInTheTablesOrderAndComesRound) {
 }
 
 TEST_F(AboutBox, EnterInTheDisclaimerClosesTheBox) {
-    SetFocus(about->controls().Get("lblDisclaimer"));
+    SetFocus(about->controls().Get(frm_about::Ctl::lblDisclaimer));
     Settle();
     ASSERT_EQ(NameOfFocus(about->controls()), "lblDisclaimer");
     Press(VK_RETURN);
@@ -556,11 +556,11 @@ protected:
         ASSERT_TRUE(window->IsOpen());
         ShowWindow(window->hwnd(), SW_SHOW);
         SetForegroundWindow(window->hwnd());
-        SetFocus(window->controls().Get("btnClose"));
+        SetFocus(window->controls().Get(frm_history::Ctl::btnClose));
         Settle();
         ExpectDensity(window->controls().dpi());
     }
-    HWND Control(const char* name) const { return window->controls().Get(name); }
+    HWND Control(frm_history::Ctl c) const { return window->controls().Get(c); }
 };
 
 // The three ranges are one stop, as a group of options is on Windows: Tab
@@ -586,13 +586,13 @@ TEST_F(HistoryWindow, TabVisitsTheTablesOrderWithTheRangesAsOneStop) {
 TEST_F(HistoryWindow, CaptionsShowWhole) { ExpectCaptionsWhole(window->controls(), "frmHistory"); }
 
 TEST_F(HistoryWindow, TheOutageIsDrawnWhereItLiesAndListed) {
-    EXPECT_EQ(Narrow(TextOf(Control("ctlOutages"))), "09/09/2001 10:00:00 to 09/09/2001 10:12:00, 12 min");
-    EXPECT_EQ(Narrow(TextOf(Control("ctlUptime"))).substr(0, 31), "09/09/2001  94.28%, down 12 min");
-    EXPECT_EQ(Narrow(TextOf(Control("lblSummary"))), "Up 94.28% of the time watched; 1 outage.");
+    EXPECT_EQ(Narrow(TextOf(Control(frm_history::Ctl::ctlOutages))), "09/09/2001 10:00:00 to 09/09/2001 10:12:00, 12 min");
+    EXPECT_EQ(Narrow(TextOf(Control(frm_history::Ctl::ctlUptime))).substr(0, 31), "09/09/2001  94.28%, down 12 min");
+    EXPECT_EQ(Narrow(TextOf(Control(frm_history::Ctl::lblSummary))), "Up 94.28% of the time watched; 1 outage.");
     const history::PlotGeometry g = window->Geometry();
     RECT box{};
-    GetClientRect(Control("picTimeline"), &box);
-    const std::vector<std::uint32_t> pixels = Grab(Control("picTimeline"), box);
+    GetClientRect(Control(frm_history::Ctl::picTimeline), &box);
+    const std::vector<std::uint32_t> pixels = Grab(Control(frm_history::Ctl::picTimeline), box);
     const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * box.right + x]; };
     int reds = 0;
     for (const history::PlotRect& r : g.rects) {
@@ -613,8 +613,8 @@ TEST_F(HistoryWindow, TheOutageIsDrawnWhereItLiesAndListed) {
 TEST_F(HistoryWindow, TheRangesAccessKeysChooseAndNewRecordsAreFollowed) {
     Press('7', true);
     EXPECT_EQ(window->range(), history::HistoryRange::Week);
-    EXPECT_EQ(SendMessageW(Control("optWeek"), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(SendMessageW(Control("optDay"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(Control(frm_history::Ctl::optWeek), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(Control(frm_history::Ctl::optDay), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(window->view().bins.size(), 168u);
     Press('3', true);
     EXPECT_EQ(window->range(), history::HistoryRange::Month);
@@ -622,7 +622,7 @@ TEST_F(HistoryWindow, TheRangesAccessKeysChooseAndNewRecordsAreFollowed) {
     morning.recorder.Checked("www.example.com", false);
     Settle();
     EXPECT_EQ(window->view().listed.size(), 2u);
-    EXPECT_EQ(Narrow(TextOf(Control("ctlOutages"))).substr(0, 28), "since 09/09/2001 11:30:30, 0");
+    EXPECT_EQ(Narrow(TextOf(Control(frm_history::Ctl::ctlOutages))).substr(0, 28), "since 09/09/2001 11:30:30, 0");
     Press(VK_ESCAPE);
     EXPECT_FALSE(window->IsOpen());
 }

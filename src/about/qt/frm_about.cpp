@@ -62,34 +62,38 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     setFixedSize(TwipsToPixels(table.width), TwipsToPixels(table.height));
 
     // Created in tab order: the OK button comes first.
-    cmdOK_ = new QPushButton(QtText(ControlNamed(table, "cmdOK").caption), this);
-    ApplyControl(cmdOK_, ControlNamed(table, "cmdOK"));
-    cmdOK_->setDefault(ControlNamed(table, "cmdOK").isDefault);
+    cmdOK_ = new QPushButton(QtText(layout::ControlOf(frm_about::Ctl::cmdOK).caption), this);
+    ApplyControl(cmdOK_, layout::ControlOf(frm_about::Ctl::cmdOK));
+    cmdOK_->setDefault(layout::ControlOf(frm_about::Ctl::cmdOK).isDefault);
 
-    auto* cmdSysInfo = new QPushButton(QtText(ControlNamed(table, "cmdSysInfo").caption), this);
-    ApplyControl(cmdSysInfo, ControlNamed(table, "cmdSysInfo"));
+    auto* cmdSysInfo = new QPushButton(QtText(layout::ControlOf(frm_about::Ctl::cmdSysInfo).caption), this);
+    ApplyControl(cmdSysInfo, layout::ControlOf(frm_about::Ctl::cmdSysInfo));
     // Enter belongs to OK wherever the focus is.
     cmdSysInfo->setAutoDefault(false);
 
     auto* picIcon = new LinkLabel(this);
-    ApplyControl(picIcon, ControlNamed(table, "picIcon"));
+    ApplyControl(picIcon, layout::ControlOf(frm_about::Ctl::picIcon));
     picIcon->setPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/images/logo.png"))));
 
-    for (const char* name : {"lblTitle", "lblVersion", "Label1", "lblDescription", "lblDiscl"}) {
-        auto* label = new QLabel(QtText(ControlNamed(table, name).caption), this);
-        ApplyControl(label, ControlNamed(table, name));
-    }
-    findChild<QLabel*>(QStringLiteral("lblDescription"))->setText(ForDisplay(CommandSummary()));
+    const auto label = [this](frm_about::Ctl control) {
+        auto* made = new QLabel(QtText(layout::ControlOf(control).caption), this);
+        ApplyControl(made, layout::ControlOf(control));
+        return made;
+    };
     // The title's box lies over most of the logo; clicks go through it, so
     // the whole logo answers them.
-    findChild<QLabel*>(QStringLiteral("lblTitle"))->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label(frm_about::Ctl::lblTitle)->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label(frm_about::Ctl::lblVersion);
+    label(frm_about::Ctl::Label1);
+    label(frm_about::Ctl::lblDescription)->setText(ForDisplay(CommandSummary()));
+    label(frm_about::Ctl::lblDiscl);
 
     lblURLs01_ = new LinkLabel(this);
     lblURLs01_->setText(QString::fromUtf8(kMakerSite));
-    ApplyControl(lblURLs01_, ControlNamed(table, "lblURLs01"));
+    ApplyControl(lblURLs01_, layout::ControlOf(frm_about::Ctl::lblURLs01));
     lblURLs02_ = new LinkLabel(this);
     lblURLs02_->setText(QString::fromUtf8(kMakerSecondSite));
-    ApplyControl(lblURLs02_, ControlNamed(table, "lblURLs02"));
+    ApplyControl(lblURLs02_, layout::ControlOf(frm_about::Ctl::lblURLs02));
 
     for (LinkLabel* link : {lblURLs01_, lblURLs02_}) {
         link->SetTextColour(kLinkBlue);
@@ -104,7 +108,7 @@ FrmAbout::FrmAbout(AboutActions actions, RandomSource& random, QWidget* parent)
     connect(picIcon, &LinkLabel::clicked, this, [this] { FollowLink(kMakerSecondSite); });
 
     lblDisclaimer_ = new QPlainTextEdit(this);
-    ApplyControl(lblDisclaimer_, ControlNamed(table, "lblDisclaimer"));
+    ApplyControl(lblDisclaimer_, layout::ControlOf(frm_about::Ctl::lblDisclaimer));
     lblDisclaimer_->setReadOnly(true);
     lblDisclaimer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lblDisclaimer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -186,10 +190,6 @@ void FrmAbout::EndHourglass() {
     QGuiApplication::restoreOverrideCursor();
 }
 
-void FrmAbout::ColourOnMove(LinkLabel* link) {
-    const int red = DrawWhole(random_, 255);
-    const int green = DrawWhole(random_, 255);
-    link->SetTextColour(QColor(red, green, 0));
-}
+void FrmAbout::ColourOnMove(LinkLabel* link) { link->SetTextColour(ToQColor(LinkHoverColour(random_))); }
 
 }  // namespace kolt

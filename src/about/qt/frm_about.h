@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "about/about_links.h"
 #include "app/base/random_source.h"
 #include "app/base/task.h"
 
@@ -23,8 +24,7 @@ struct AboutActions {
     // Starts the connection test of scheme + host; `done` learns whether it
     // opened, unless the returned job is let go of first. A failed test may
     // close this box (and others) before `done` hears of it.
-    std::function<JobPtr(const std::string& scheme, const std::string& host, std::function<void(bool)> done)>
-        startLinkCheck;
+    LinkCheck startLinkCheck;
     // Shows a site in the desktop's browser. Empty: "http://" + host through
     // QDesktopServices.
     std::function<void(const std::string& host)> openInBrowser;

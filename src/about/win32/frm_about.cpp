@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <array>
+
 #include "about/about_box_layout.h"
 #include "about/about_texts.h"
 #include "about/sys_info.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr UINT kFollowMessage = WM_APP + 2;  // wParam: the control clicked
 constexpr UINT_PTR kLinkSubclassId = 1;
+// The controls that follow a link when clicked.
+constexpr std::array kLinks{frm_about::Ctl::lblURLs01, frm_about::Ctl::lblURLs02, frm_about::Ctl::picIcon};
 
 bool busy = false;  // the hourglass shows while a link's address is tried
 
@@ -49,19 +53,19 @@ FrmAbout::FrmAbout(HWND owner, AboutActions actions, RandomSource& random, HICON
     if (hwnd() == nullptr) return;
     logo_ = LoadLogo();
 
-    controls_.SetCaption("lblURLs01", Widen(kMakerSite));
-    controls_.SetCaption("lblURLs02", Widen(kMakerSecondSite));
-    SetWindowTextW(controls_.Get("lblDescription"), ForDisplay(CommandSummary()).c_str());
-    SetWindowTextW(controls_.Get("lblDisclaimer"), ForDisplay(DisclaimerText()).c_str());
+    controls_.SetCaption(frm_about::Ctl::lblURLs01, Widen(kMakerSite));
+    controls_.SetCaption(frm_about::Ctl::lblURLs02, Widen(kMakerSecondSite));
+    SetWindowTextW(controls_.Get(frm_about::Ctl::lblDescription), ForDisplay(CommandSummary()).c_str());
+    SetWindowTextW(controls_.Get(frm_about::Ctl::lblDisclaimer), ForDisplay(DisclaimerText()).c_str());
 
-    for (const char* name : {"lblURLs01", "lblURLs02", "picIcon"}) {
-        HWND control = controls_.Get(name);
+    for (frm_about::Ctl c : kLinks) {
+        HWND control = controls_.Get(c);
         if (const layout::Control* entry = controls_.ControlOf(control); entry != nullptr && entry->textColour) {
             linkColours_[control] = *entry->textColour;
         }
         SetWindowSubclass(control, &FrmAbout::LinkProc, kLinkSubclassId, reinterpret_cast<DWORD_PTR>(this));
     }
-    SetFocus(controls_.Get("cmdOK"));
+    SetFocus(controls_.Get(frm_about::Ctl::cmdOK));
 }
 
 FrmAbout::~FrmAbout() {
@@ -74,7 +78,11 @@ void FrmAbout::StartSysInfo() {
 }
 
 void FrmAbout::FollowLink(const std::string& host) {
-    if (!actions_.startLinkCheck || (linkCheck_ && !linkCheck_->Finished())) return;  // one at a time
+    if (linkCheck_ && !linkCheck_->Finished()) return;  // one at a time
+    if (!actions_.startLinkCheck) {
+        ShowMessageBox(hwnd(), kCheckConnection, kCheckConnectionCaption, mb::kOk);
+        return;
+    }
     busy = true;
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // The answer comes from the event loop; the test may have closed this
@@ -92,7 +100,7 @@ void FrmAbout::FollowLink(const std::string& host) {
 
 void FrmAbout::OnCommand(int id, int notification) {
     if (notification != BN_CLICKED) return;
-    if (id == controls_.IdOf("cmdSysInfo")) StartSysInfo();
+    if (id == controls_.IdOf(frm_about::Ctl::cmdSysInfo)) StartSysInfo();
 }
 
 void FrmAbout::DrawLogo(const DRAWITEMSTRUCT& item) {
@@ -134,7 +142,7 @@ bool FrmAbout::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
         }
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->hwndItem == controls_.Get("picIcon")) {
+            if (item->hwndItem == controls_.Get(frm_about::Ctl::picIcon)) {
                 DrawLogo(*item);
             } else if (auto it = linkColours_.find(item->hwndItem); it != linkColours_.end()) {
                 const layout::Control* entry = controls_.ControlOf(item->hwndItem);
@@ -153,13 +161,13 @@ bool FrmAbout::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
         case kFollowMessage: {
             const auto control = reinterpret_cast<HWND>(wParam);
             // The logo is a second way to the second site.
-            FollowLink(control == controls_.Get("lblURLs01") ? kMakerSite : kMakerSecondSite);
+            FollowLink(control == controls_.Get(frm_about::Ctl::lblURLs01) ? kMakerSite : kMakerSecondSite);
             result = 0;
             return true;
         }
         case WM_DESTROY:
-            for (const char* name : {"lblURLs01", "lblURLs02", "picIcon"}) {
-                RemoveWindowSubclass(controls_.Get(name), &FrmAbout::LinkProc, kLinkSubclassId);
+            for (frm_about::Ctl c : kLinks) {
+                RemoveWindowSubclass(controls_.Get(c), &FrmAbout::LinkProc, kLinkSubclassId);
             }
             return false;
         default:
@@ -195,11 +203,7 @@ LRESULT CALLBACK FrmAbout::LinkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (isLink) {
-                const int red = DrawWhole(self->random_, 255);
-                const int green = DrawWhole(self->random_, 255);
-                recolour(Rgb{red, green, 0});
-            }
+            if (isLink) recolour(LinkHoverColour(self->random_));
             break;
         default:
             break;

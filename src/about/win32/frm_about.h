@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "about/about_links.h"
 #include "app/base/app_state.h"
 #include "app/base/random_source.h"
 #include "app/base/task.h"
@@ -18,8 +19,7 @@ struct AboutActions {
     // The connection test: `done` learns whether scheme + host opens,
     // unless the returned job is let go of first. A failure may close this
     // box (and others) before `done` hears of it.
-    std::function<JobPtr(const std::string& scheme, const std::string& host, std::function<void(bool)> done)>
-        startLinkCheck;
+    LinkCheck startLinkCheck;
     // The help page, for F1.
     std::function<void()> openHelp;
 };

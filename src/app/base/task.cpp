@@ -22,9 +22,14 @@ Job::Job(Task<void> task, OnFinished onFinished)
 
 Job::~Job() = default;  // the task's frames go with task_
 
-void Job::Start() {
+JobPtr Job::Make(Task<void> task, OnFinished onFinished) {
+    return JobPtr(new Job(std::move(task), std::move(onFinished)));
+}
+
+void Job::Start(int holds) {
     if (started_) return;
     started_ = true;
+    pauses_ += holds;
     Resume(task_.handle_);
 }
 
@@ -65,7 +70,7 @@ void Job::Cancel() {
 }
 
 JobPtr StartJob(Task<void> task, Job::OnFinished onFinished) {
-    JobPtr job(new Job(std::move(task), std::move(onFinished)));
+    JobPtr job = Job::Make(std::move(task), std::move(onFinished));
     job->Start();
     return job;
 }

@@ -106,6 +106,10 @@ private:
     Handle handle_;
 };
 
+struct JobCanceller {
+    void operator()(Job* job) const;
+};
+
 class Job {
 public:
     // Called once, when the task has run to its end (not when the job is
@@ -113,24 +117,23 @@ public:
     // it must deal with that failure.
     using OnFinished = std::function<void(std::exception_ptr failure)>;
 
-    // The job does not start until Start(). A failure is never dropped:
-    // without `onFinished`, or when `onFinished` itself fails, a failure
-    // that reaches the top ends the program (std::terminate).
-    explicit Job(Task<void> task, OnFinished onFinished = {});
+    // A job that has not started: its owner holds it before its first step,
+    // so a task that ends at once finds its owner holding it. A failure is
+    // never dropped: without `onFinished`, or when `onFinished` itself
+    // fails, a failure that reaches the top ends the program (std::terminate).
+    static std::unique_ptr<Job, JobCanceller> Make(Task<void> task, OnFinished onFinished = {});
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
-    // Runs the task up to its first wait.
-    void Start();
+    // Runs the task up to its first wait; started held (`holds` pauses), it
+    // takes its first step only once as many Unpause calls have ended them.
+    void Start(int holds = 0);
     bool Finished() const { return finished_; }
 
     // While paused, an operation that completes keeps its result and the
     // task moves on only when the last pause has ended.
     void Pause();
     void Unpause();
-
-    // Resumes a coroutine of this job whose operation has completed.
-    void Resume(std::coroutine_handle<> waiting);
 
     // Ends the job: at once when none of its code is running, otherwise as
     // soon as it next waits (a modal message box may have let the user ask
@@ -139,7 +142,13 @@ public:
     void Cancel();
 
 private:
+    template <typename T>
+    friend class Await;
+
+    Job(Task<void> task, OnFinished onFinished);
     ~Job();
+    // Resumes a coroutine of this job whose operation has completed.
+    void Resume(std::coroutine_handle<> waiting);
     void AfterStep();
 
     Task<void> task_;
@@ -152,9 +161,7 @@ private:
     bool cancelled_ = false;
 };
 
-struct JobCanceller {
-    void operator()(Job* job) const { job->Cancel(); }
-};
+inline void JobCanceller::operator()(Job* job) const { job->Cancel(); }
 // Owns a job; letting go of it cancels the job.
 using JobPtr = std::unique_ptr<Job, JobCanceller>;
 

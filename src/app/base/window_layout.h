@@ -4,10 +4,13 @@
 // only differ by a fault in one of them.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "app/base/app_state.h"
@@ -82,6 +85,26 @@ struct Window {
 
 // The control of that name; nullptr when the window has none.
 const Control* Find(const Window& window, std::string_view name);
+
+// A window's controls are named in code by an enum (its `Ctl`) whose values
+// index the window's table in order, its last value `Count`; the window's
+// header ties the enum to its table with a `TableOf(Ctl)` overload. A
+// misspelt control, or one of another window, does not compile.
+template <class Id>
+concept ControlId = std::is_enum_v<Id> && requires(Id id) {
+    { TableOf(id) } -> std::same_as<const Window&>;
+};
+
+template <ControlId Id>
+constexpr std::size_t IndexOf(Id id) {
+    return static_cast<std::size_t>(id);
+}
+
+// The table's entry for that control.
+template <ControlId Id>
+constexpr const Control& ControlOf(Id id) {
+    return TableOf(id).controls[IndexOf(id)];
+}
 
 // The controls in tab order, labels included (they hand the focus on).
 std::vector<const Control*> TabOrder(const Window& window);

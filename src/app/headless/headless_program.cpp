@@ -68,10 +68,7 @@ void HeadlessProgram::ReloadSettings() {
     if (path.empty()) return;
     if (!name_) {
         const platform::FileContent content = ctx_.svc.readSettings(path);
-        const std::string stored =
-            WithoutControlChars(content.state == platform::FileContent::State::Read
-                                    ? IniValueIn(content.bytes, kSettingsSection, kNameKey)
-                                    : std::string());
+        const std::string stored = WithoutControlChars(StoredName(content));
         if (!stored.empty()) {
             ctx_.state.humanName = stored;
             view_.SetNameText(stored);

@@ -25,8 +25,7 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
 
 // The status window's own label for the start time.
 std::string StartedLabel() {
-    const layout::Control* label = layout::Find(kStatusWindowLayout, "lblStarted");
-    return label != nullptr ? std::string(label->caption) : std::string("Started:");
+    return std::string(layout::ControlOf(frm_status::Ctl::lblStarted).caption);
 }
 
 }  // namespace

@@ -112,23 +112,23 @@ void Form1::BuildControls() {
     setCentralWidget(central);
     central->setAutoFillBackground(true);
     const layout::Window& table = kMainWindowLayout;
-    const auto caption = [&table](std::string_view name) { return QtText(ControlNamed(table, name).caption); };
+    const auto caption = [](form1::Ctl control) { return QtText(layout::ControlOf(control).caption); };
 
     ctlPinged_ = new PingedBox(central);
-    btnStart_ = new QPushButton(caption("btnStart"), central);
+    btnStart_ = new QPushButton(caption(form1::Ctl::btnStart), central);
     connect(btnStart_, &QPushButton::clicked, this, &Form1::btnStart_Click);
-    btnExit_ = new QPushButton(caption("btnExit"), central);
+    btnExit_ = new QPushButton(caption(form1::Ctl::btnExit), central);
     connect(btnExit_, &QPushButton::clicked, this, &Form1::btnExit_Click);
-    ctlLoggingYN_ = new QCheckBox(caption("ctlLoggingYN"), central);
-    lblHumanName_ = new QLabel(caption("lblHumanName"), central);
-    ctlHumanName_ = new QLineEdit(caption("ctlHumanName"), central);
+    ctlLoggingYN_ = new QCheckBox(caption(form1::Ctl::ctlLoggingYN), central);
+    lblHumanName_ = new QLabel(caption(form1::Ctl::lblHumanName), central);
+    ctlHumanName_ = new QLineEdit(caption(form1::Ctl::ctlHumanName), central);
 
-    ApplyControl(ctlPinged_, ControlNamed(table, "ctlPinged"));
-    ApplyControl(btnStart_, ControlNamed(table, "btnStart"));
-    ApplyControl(btnExit_, ControlNamed(table, "btnExit"));
-    ApplyControl(ctlLoggingYN_, ControlNamed(table, "ctlLoggingYN"));
-    ApplyControl(lblHumanName_, ControlNamed(table, "lblHumanName"));
-    ApplyControl(ctlHumanName_, ControlNamed(table, "ctlHumanName"));
+    ApplyControl(ctlPinged_, layout::ControlOf(form1::Ctl::ctlPinged));
+    ApplyControl(btnStart_, layout::ControlOf(form1::Ctl::btnStart));
+    ApplyControl(btnExit_, layout::ControlOf(form1::Ctl::btnExit));
+    ApplyControl(ctlLoggingYN_, layout::ControlOf(form1::Ctl::ctlLoggingYN));
+    ApplyControl(lblHumanName_, layout::ControlOf(form1::Ctl::lblHumanName));
+    ApplyControl(ctlHumanName_, layout::ControlOf(form1::Ctl::ctlHumanName));
     ApplyTabOrder(this, table);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -204,18 +204,15 @@ void Form1::RefreshOffered() {
 }
 
 void Form1::Form_Load() {
-    ctx_.state.windowNormal = true;
-    try {
-        TrimSystemMenu(this, kMainWindowTrim);
-        FormLoad(ctx_);
+    TrimSystemMenu(this, kMainWindowTrim);
+    const auto failure = LoadMainWindow(ctx_, [this] {
         mnuResumeWhenBack_->setChecked(ctx_.state.resumeWhenBack);
         SetOuterSize(TwipsToPixels(kMainWidthTwips), TwipsToPixels(kMainHeightTwips));
         // Placed by the frame's size, which is larger than designed where the
         // frame leaves too little room inside, and known once it is on screen.
         placement_.PlaceAtLoad();
-    } catch (const std::exception& e) {
-        ShowNotice(FailureText("INIT error: ", e), mb::kOk);
-    }
+    });
+    if (failure) ShowNotice(*failure, mb::kOk);
 }
 
 QRect Form1::ScreenRect() const {
@@ -410,10 +407,9 @@ void Form1::RefreshStartAtLoginMark() {
 }
 
 void Form1::mnuStartAtLogin_Click(bool checked) {
-    if (startAtLogin_ && !startAtLogin_->Set(checked)) {
-        ShowNotice(checked ? "Kolt Ruduzo could not be set to start at login."
-                           : "Kolt Ruduzo could not be kept from starting at login.",
-                   mb::kOk | mb::kIconExclamation);
+    if (startAtLogin_) {
+        if (const auto failure = ChangeStartAtLogin(*startAtLogin_, checked))
+            ShowNotice(*failure, mb::kOk | mb::kIconExclamation);
     }
     RefreshStartAtLoginMark();  // the mark shows what is there, not what was asked
 }
@@ -469,7 +465,7 @@ void Form1::HoldRunWhileOpen(QDialog* dialog) {
     const auto release = [this, released] {
         if (*released) return;
         *released = true;
-        ReleaseRun(ctx_);
+        ReleaseRunSoon(ctx_, alive_);
     };
     connect(dialog, &QDialog::finished, this, release);
     connect(dialog, &QObject::destroyed, this, release);
@@ -550,10 +546,7 @@ void Form1::changeEvent(QEvent* e) {
 }
 
 void Form1::Form_Resize() {
-    if (ResizeGoesToTray(ctx_.state)) {
-        MinimizeToTray(ctx_);
-        return;
-    }
+    if (!MainWindowResized(ctx_)) return;
     RefreshCaption();
     // Snap back once the window system has finished its own change.
     QTimer::singleShot(0, this, [this] {
@@ -562,7 +555,6 @@ void Form1::Form_Resize() {
         setWindowState(Qt::WindowNoState);
         show();
     });
-    ctx_.state.windowNormal = true;
 }
 
 void Form1::paintEvent(QPaintEvent* e) {

@@ -160,6 +160,9 @@ private:
     void RaiseStatusOnceActive();
 
     Context ctx_;
+    // Lives as long as the window: a release posted when a secondary window
+    // closed does nothing once the window has gone.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     Form1Hooks hooks_;
     Rgb statusColour_{};
     bool goingToTray_ = false;

@@ -91,9 +91,9 @@ Form1::Form1(AppState& state, Services& services, Form1Hooks hooks)
                             BuildMenuBar(), instance, this);
     popup_ = BuildPopup();
     controls_.Build(hwnd_, kMainWindowLayout, kFirstControlId);
-    SendMessageW(controls_.Get("ctlPinged"), EM_SETLIMITTEXT, 0, 0);  // beyond the 32 K default
-    DrawOnStatusColour(controls_.Get("ctlLoggingYN"), [this] { return statusColour_; });
-    SendMessageW(controls_.Get("ctlHumanName"), WM_SETTEXT, 0,
+    SendMessageW(controls_.Get(form1::Ctl::ctlPinged), EM_SETLIMITTEXT, 0, 0);  // beyond the 32 K default
+    DrawOnStatusColour(controls_.Get(form1::Ctl::ctlLoggingYN), [this] { return statusColour_; });
+    SendMessageW(controls_.Get(form1::Ctl::ctlHumanName), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(Widen(kDefaultName).c_str()));
     tray_ = std::make_unique<TrayIcon>(hwnd_, kTrayMessage, iconSmall_, Widen(kTrayTip));
     const auto loadSmall = [instance](int id) {
@@ -144,10 +144,8 @@ HMENU Form1::BuildPopup() {
 // --- Load, size and place -------------------------------------------------
 
 void Form1::Form_Load() {
-    ctx_.state.windowNormal = true;
-    try {
-        TrimSystemMenu(hwnd_, kMainWindowTrim);
-        FormLoad(ctx_);
+    TrimSystemMenu(hwnd_, kMainWindowTrim);
+    const auto failure = LoadMainWindow(ctx_, [this] {
         ApplyOuterSize();
         const int dpi = controls_.dpi();
         const RECT screen = ScreenRect();
@@ -157,15 +155,14 @@ void Form1::Form_Load() {
                                            PixelsToTwipsAt(size.cx, dpi), PixelsToTwipsAt(size.cy, dpi));
         SetWindowPos(hwnd_, nullptr, screen.left + TwipsToPixelsAt(at.left, dpi),
                      screen.top + TwipsToPixelsAt(at.top, dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    } catch (const std::exception& e) {
-        ShowMessageBox(FailureText("INIT error: ", e), kAppTitle, mb::kOk);
-    }
+    });
+    if (failure) ShowMessageBox(*failure, kAppTitle, mb::kOk);
 }
 
 void Form1::Show() {
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
-    SetFocus(controls_.Get("ctlPinged"));
+    SetFocus(controls_.Get(form1::Ctl::ctlPinged));
 }
 
 void Form1::RememberFocus() {
@@ -181,7 +178,7 @@ void Form1::RestoreFocus() {
     // nowhere.
     HWND target = lastFocus_;
     if (target == nullptr || !IsWindow(target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
-        target = controls_.Get("ctlPinged");
+        target = controls_.Get(form1::Ctl::ctlPinged);
         if (!IsWindowVisible(target) || !IsWindowEnabled(target)) target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
     }
     if (target != nullptr) SetFocus(target);
@@ -217,11 +214,11 @@ void Form1::SetStatusColour(Rgb colour) {
     if (statusBrush_ != nullptr) DeleteObject(statusBrush_);
     statusBrush_ = CreateSolidBrush(ToColorRef(colour));
     if (Alive()) InvalidateRect(hwnd_, nullptr, TRUE);
-    for (const char* name : {"ctlLoggingYN", "lblHumanName"}) InvalidateRect(controls_.Get(name), nullptr, TRUE);
+    for (form1::Ctl c : {form1::Ctl::ctlLoggingYN, form1::Ctl::lblHumanName}) InvalidateRect(controls_.Get(c), nullptr, TRUE);
 }
 
 void Form1::RefreshMessageBox() {
-    HWND box = controls_.Get("ctlPinged");
+    HWND box = controls_.Get(form1::Ctl::ctlPinged);
     if (!IsWindowVisible(hwnd_)) {
         // A hidden box need not lay its text out on every ping of a run
         // that spends its days in the tray; it catches up when shown.
@@ -255,7 +252,7 @@ void Form1::PrependMessageLine(const std::string& line) {
     }
     // Only the new line goes in, and what fell off comes out: the cost does
     // not grow with the text held.
-    HWND box = controls_.Get("ctlPinged");
+    HWND box = controls_.Get(form1::Ctl::ctlPinged);
     const std::wstring added = Widen(line) + L"\r\n";
     SendMessageW(box, EM_SETSEL, 0, 0);
     SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
@@ -274,38 +271,38 @@ void Form1::SetMessageBackground(std::optional<Rgb> colour) {
     messageBackground_ = colour;
     if (messageBrush_ != nullptr) DeleteObject(messageBrush_);
     messageBrush_ = colour ? CreateSolidBrush(ToColorRef(*colour)) : nullptr;
-    InvalidateRect(controls_.Get("ctlPinged"), nullptr, TRUE);
+    InvalidateRect(controls_.Get(form1::Ctl::ctlPinged), nullptr, TRUE);
 }
 
 bool Form1::MessageBackgroundIsSystem() const { return !messageBackground_.has_value(); }
 
 std::string Form1::NameText() const {
-    HWND box = controls_.Get("ctlHumanName");
+    HWND box = controls_.Get(form1::Ctl::ctlHumanName);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
     return Narrow(text);
 }
 
-void Form1::SetNameText(const std::string& text) { SetWindowTextW(controls_.Get("ctlHumanName"), Widen(text).c_str()); }
+void Form1::SetNameText(const std::string& text) { SetWindowTextW(controls_.Get(form1::Ctl::ctlHumanName), Widen(text).c_str()); }
 
 void Form1::HideNameControls() {
-    ShowWindow(controls_.Get("lblHumanName"), SW_HIDE);
-    ShowWindow(controls_.Get("ctlHumanName"), SW_HIDE);
+    ShowWindow(controls_.Get(form1::Ctl::lblHumanName), SW_HIDE);
+    ShowWindow(controls_.Get(form1::Ctl::ctlHumanName), SW_HIDE);
 }
 
 bool Form1::LoggingChecked() const {
-    return SendMessageW(controls_.Get("ctlLoggingYN"), BM_GETCHECK, 0, 0) != BST_UNCHECKED;
+    return SendMessageW(controls_.Get(form1::Ctl::ctlLoggingYN), BM_GETCHECK, 0, 0) != BST_UNCHECKED;
 }
 
 void Form1::LockLoggingChecked() {
-    HWND box = controls_.Get("ctlLoggingYN");
+    HWND box = controls_.Get(form1::Ctl::ctlLoggingYN);
     SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
     EnableWindow(box, FALSE);
 }
 
 void Form1::SetStartEnabled(bool enabled) {
     if (!Alive()) return;
-    EnableWindow(controls_.Get("btnStart"), enabled ? TRUE : FALSE);
+    EnableWindow(controls_.Get(form1::Ctl::btnStart), enabled ? TRUE : FALSE);
     // The menu's Start is the same command: offered exactly when the button is.
     EnableMenuItem(GetMenu(hwnd_), static_cast<UINT>(MenuId(MenuCommand::Start)),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
@@ -483,7 +480,7 @@ void Form1::ShowSecondary(std::unique_ptr<SecondaryWindow>& slot,
             }
             // The run moves on from the loop, not from inside the closing
             // window's handler.
-            ctx_.svc.loop.Post([this] { ReleaseRun(ctx_); });
+            ReleaseRunSoon(ctx_, alive_);
         });
     }
     ShowWindow(window, SW_SHOW);
@@ -514,11 +511,8 @@ void Form1::RunMenuCommand(MenuCommand command) {
 
 void Form1::ToggleStartAtLogin() {
     if (!startAtLogin_) return;
-    const bool wanted = !startAtLogin_->IsOn();
-    if (!startAtLogin_->Set(wanted)) {
-        ShowMessageBox(wanted ? "Kolt Ruduzo could not be set to start at login."
-                              : "Kolt Ruduzo could not be kept from starting at login.",
-                       kAppTitle, mb::kOk | mb::kIconExclamation);
+    if (const auto failure = ChangeStartAtLogin(*startAtLogin_, !startAtLogin_->IsOn())) {
+        ShowMessageBox(*failure, kAppTitle, mb::kOk | mb::kIconExclamation);
     }
 }
 
@@ -549,8 +543,8 @@ void Form1::OnCommand(int id, int notification) {
         return;
     }
     if (notification != BN_CLICKED) return;
-    if (id == controls_.IdOf("btnStart")) kolt::btnStart_Click(ctx_);
-    if (id == controls_.IdOf("btnExit")) kolt::btnExit_Click(ctx_);
+    if (id == controls_.IdOf(form1::Ctl::btnStart)) kolt::btnStart_Click(ctx_);
+    if (id == controls_.IdOf(form1::Ctl::btnExit)) kolt::btnExit_Click(ctx_);
 }
 
 void Form1::OpenHelp() {
@@ -581,14 +575,10 @@ void Form1::ShowTrayPopup() {
 void Form1::Form_Resize(WPARAM kind) {
     if (kind != SIZE_MINIMIZED && kind != SIZE_MAXIMIZED) return;
     if (goingToTray_) return;
-    if (ResizeGoesToTray(ctx_.state)) {
-        MinimizeToTray(ctx_);
-        return;
-    }
+    if (!MainWindowResized(ctx_)) return;
     RefreshCaption();
     // Snap back once the system has finished its own change.
     PostMessageW(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
-    ctx_.state.windowNormal = true;
 }
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -654,7 +644,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SHOWWINDOW:
             if (wParam != FALSE && messageBoxStale_) {
                 messageBoxStale_ = false;
-                SetWindowTextW(controls_.Get("ctlPinged"), Widen(lines_.Joined()).c_str());
+                SetWindowTextW(controls_.Get(form1::Ctl::ctlPinged), Widen(lines_.Joined()).c_str());
             }
             break;
         case WM_PAINT: {
@@ -675,7 +665,7 @@ LRESULT Form1::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const HWND control = reinterpret_cast<HWND>(lParam);
             HDC dc = reinterpret_cast<HDC>(wParam);
             // The read-only message box asks here too.
-            if (control == controls_.Get("ctlPinged")) {
+            if (control == controls_.Get(form1::Ctl::ctlPinged)) {
                 if (!messageBackground_) {
                     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
                     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));

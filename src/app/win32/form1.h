@@ -125,6 +125,9 @@ private:
     bool Alive() const { return hwnd_ != nullptr && IsWindow(hwnd_); }
 
     Context ctx_;
+    // Lives as long as the window: a release posted when a secondary window
+    // closed does nothing once the window has gone.
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     Form1Hooks hooks_;
     HWND hwnd_ = nullptr;
     BuiltWindow controls_;

@@ -46,10 +46,10 @@ FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path,
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    auto* lblRange = new QLabel(QtText(ControlNamed(table, "lblRange").caption), this);
-    ApplyControl(lblRange, ControlNamed(table, "lblRange"));
-    for (const auto& [name, range] : frm_history::kRangeOptions) {
-        const layout::Control& c = ControlNamed(table, name);
+    auto* lblRange = new QLabel(QtText(layout::ControlOf(frm_history::Ctl::lblRange).caption), this);
+    ApplyControl(lblRange, layout::ControlOf(frm_history::Ctl::lblRange));
+    for (const auto& [control, range] : frm_history::kRangeOptions) {
+        const layout::Control& c = layout::ControlOf(control);
         auto* option = new QRadioButton(QtText(c.caption), this);
         ApplyControl(option, c);
         option->setChecked(range == model_.range());
@@ -58,23 +58,23 @@ FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path,
         });
     }
     lblSummary_ = new QLabel(this);
-    ApplyControl(lblSummary_, ControlNamed(table, "lblSummary"));
+    ApplyControl(lblSummary_, layout::ControlOf(frm_history::Ctl::lblSummary));
     plot_ = new TimelinePlot(model_, this);
-    ApplyControl(plot_, ControlNamed(table, "picTimeline"));
-    auto* lblLegend = new QLabel(QtText(ControlNamed(table, "lblLegend").caption), this);
-    ApplyControl(lblLegend, ControlNamed(table, "lblLegend"));
+    ApplyControl(plot_, layout::ControlOf(frm_history::Ctl::picTimeline));
+    auto* lblLegend = new QLabel(QtText(layout::ControlOf(frm_history::Ctl::lblLegend).caption), this);
+    ApplyControl(lblLegend, layout::ControlOf(frm_history::Ctl::lblLegend));
     ctlOutages_ = MakeList(this);
-    ApplyControl(ctlOutages_, ControlNamed(table, "ctlOutages"));
+    ApplyControl(ctlOutages_, layout::ControlOf(frm_history::Ctl::ctlOutages));
     ctlUptime_ = MakeList(this);
-    ApplyControl(ctlUptime_, ControlNamed(table, "ctlUptime"));
+    ApplyControl(ctlUptime_, layout::ControlOf(frm_history::Ctl::ctlUptime));
     // Their access keys take the focus to the lists.
-    for (const auto& [label, list] : {std::pair{"lblOutages", ctlOutages_}, std::pair{"lblUptime", ctlUptime_}}) {
-        auto* l = new QLabel(QtText(ControlNamed(table, label).caption), this);
-        ApplyControl(l, ControlNamed(table, label));
+    for (const auto& [label, list] : {std::pair{frm_history::Ctl::lblOutages, ctlOutages_}, std::pair{frm_history::Ctl::lblUptime, ctlUptime_}}) {
+        auto* l = new QLabel(QtText(layout::ControlOf(label).caption), this);
+        ApplyControl(l, layout::ControlOf(label));
         l->setBuddy(list);
     }
-    auto* btnClose = new QPushButton(QtText(ControlNamed(table, "btnClose").caption), this);
-    ApplyControl(btnClose, ControlNamed(table, "btnClose"));
+    auto* btnClose = new QPushButton(QtText(layout::ControlOf(frm_history::Ctl::btnClose).caption), this);
+    ApplyControl(btnClose, layout::ControlOf(frm_history::Ctl::btnClose));
     btnClose->setDefault(true);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     ApplyTabOrder(this, table);
@@ -86,8 +86,8 @@ FrmHistory::~FrmHistory() = default;
 
 void FrmHistory::SetRange(history::HistoryRange range) {
     model_.SetRange(range);
-    for (const auto& [name, r] : frm_history::kRangeOptions) {
-        if (auto* option = findChild<QRadioButton*>(QtText(name)); option != nullptr && r == range)
+    for (const auto& [control, r] : frm_history::kRangeOptions) {
+        if (auto* option = findChild<QRadioButton*>(QtText(layout::ControlOf(control).name)); option != nullptr && r == range)
             option->setChecked(true);
     }
     Fill();

@@ -61,21 +61,21 @@ FrmHistory::FrmHistory(history::FileRecorder* recorder, const std::string& path,
 
 void FrmHistory::SetRange(history::HistoryRange range) {
     model_.SetRange(range);
-    for (const auto& [name, r] : frm_history::kRangeOptions)
-        SendMessageW(controls_.Get(name), BM_SETCHECK, r == range ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (const auto& [option, r] : frm_history::kRangeOptions)
+        SendMessageW(controls_.Get(option), BM_SETCHECK, r == range ? BST_CHECKED : BST_UNCHECKED, 0);
     Fill();
 }
 
 void FrmHistory::Fill() {
     if (hwnd() == nullptr) return;
-    controls_.SetCaption("lblSummary", Widen(model_.Summary()));
-    SetWindowTextW(controls_.Get("ctlOutages"), Widen(model_.Outages()).c_str());
-    SetWindowTextW(controls_.Get("ctlUptime"), Widen(model_.Uptime()).c_str());
-    InvalidateRect(controls_.Get("picTimeline"), nullptr, FALSE);
+    controls_.SetCaption(frm_history::Ctl::lblSummary, Widen(model_.Summary()));
+    SetWindowTextW(controls_.Get(frm_history::Ctl::ctlOutages), Widen(model_.Outages()).c_str());
+    SetWindowTextW(controls_.Get(frm_history::Ctl::ctlUptime), Widen(model_.Uptime()).c_str());
+    InvalidateRect(controls_.Get(frm_history::Ctl::picTimeline), nullptr, FALSE);
 }
 
 history::PlotGeometry FrmHistory::Geometry() {
-    const HWND plot = controls_.Get("picTimeline");
+    const HWND plot = controls_.Get(frm_history::Ctl::picTimeline);
     RECT area{};
     GetClientRect(plot, &area);
     HDC dc = GetDC(plot);
@@ -133,7 +133,7 @@ bool FrmHistory::OnMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
     switch (msg) {
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->hwndItem != controls_.Get("picTimeline")) return false;
+            if (item->hwndItem != controls_.Get(frm_history::Ctl::picTimeline)) return false;
             DrawTimeline(*item);
             result = TRUE;
             return true;
@@ -149,12 +149,12 @@ bool FrmHistory::OnMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
 
 void FrmHistory::OnCommand(int id, int notification) {
     if (notification != BN_CLICKED) return;
-    if (id == controls_.IdOf("btnClose")) {
+    if (id == controls_.IdOf(frm_history::Ctl::btnClose)) {
         Close();
         return;
     }
-    for (const auto& [name, range] : frm_history::kRangeOptions) {
-        if (id == controls_.IdOf(name)) SetRange(range);
+    for (const auto& [option, range] : frm_history::kRangeOptions) {
+        if (id == controls_.IdOf(option)) SetRange(range);
     }
 }
 

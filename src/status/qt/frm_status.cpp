@@ -48,12 +48,12 @@ FrmStatus::FrmStatus(AppState& state, QWidget* parent)
     setFont(FontOf(table.font));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    lblStarted_->setText(QtText(ControlNamed(table, "lblStarted").caption));
-    btnExit_->setText(QtText(ControlNamed(table, "btnExit").caption));
-    ApplyControl(lblStarted_, ControlNamed(table, "lblStarted"));
-    ApplyControl(ctlStarted_, ControlNamed(table, "ctlStarted"));
-    ApplyControl(ctlGrid_->widget(), ControlNamed(table, "ctlGrid"));
-    ApplyControl(btnExit_, ControlNamed(table, "btnExit"));
+    lblStarted_->setText(QtText(layout::ControlOf(frm_status::Ctl::lblStarted).caption));
+    btnExit_->setText(QtText(layout::ControlOf(frm_status::Ctl::btnExit).caption));
+    ApplyControl(lblStarted_, layout::ControlOf(frm_status::Ctl::lblStarted));
+    ApplyControl(ctlStarted_, layout::ControlOf(frm_status::Ctl::ctlStarted));
+    ApplyControl(ctlGrid_->widget(), layout::ControlOf(frm_status::Ctl::ctlGrid));
+    ApplyControl(btnExit_, layout::ControlOf(frm_status::Ctl::btnExit));
     ApplyTabOrder(this, table);
     ctlStarted_->setReadOnly(true);
     // The designed client area until the load step sizes the window.

@@ -40,40 +40,40 @@ FrmStatus::FrmStatus(HWND owner, AppState& state, HICON icon) {
     RegisterStatusGridClass();
     Create(owner, kStatusWindowLayout, L"KoltRuduzoStatus", icon);
     if (hwnd() == nullptr) return;
-    SendMessageW(controls_.Get("ctlStarted"), EM_SETREADONLY, TRUE, 0);
+    SendMessageW(controls_.Get(frm_status::Ctl::ctlStarted), EM_SETREADONLY, TRUE, 0);
     FormLoad(state);
 }
 
 void FrmStatus::FormLoad(AppState& state) {
-    if (state.startTime) SetWindowTextW(controls_.Get("ctlStarted"), GeneralDateTime(*state.startTime).c_str());
+    if (state.startTime) SetWindowTextW(controls_.Get(frm_status::Ctl::ctlStarted), GeneralDateTime(*state.startTime).c_str());
 
     const int n = TallyRowsInUse(state);
-    if (GridOps* grid = GridOf(controls_.Get("ctlGrid")); grid != nullptr && n > 0) {
+    if (GridOps* grid = GridOf(controls_.Get(frm_status::Ctl::ctlGrid)); grid != nullptr && n > 0) {
         FillStatusGrid(*grid, state, Narrow(LocaleText(LOCALE_SDECIMAL, L".")));
     }
 
     const StatusWindowPlan plan = PlanStatusWindow(n);
     if (plan.empty) {
-        ShowWindow(controls_.Get("ctlGrid"), SW_HIDE);
-        ShowWindow(controls_.Get("ctlStarted"), SW_HIDE);
-        HWND label = controls_.Get("lblStarted");
-        controls_.SetCaption("lblStarted", Widen(kNoPingsYet));
+        ShowWindow(controls_.Get(frm_status::Ctl::ctlGrid), SW_HIDE);
+        ShowWindow(controls_.Get(frm_status::Ctl::ctlStarted), SW_HIDE);
+        HWND label = controls_.Get(frm_status::Ctl::lblStarted);
+        controls_.SetCaption(frm_status::Ctl::lblStarted, Widen(kNoPingsYet));
         SetWindowLongPtrW(label, GWL_STYLE, (GetWindowLongPtrW(label, GWL_STYLE) & ~SS_TYPEMASK) | SS_CENTER);
     }
-    controls_.Place("lblStarted", plan.lblStarted);
-    controls_.Place("btnExit", plan.btnExit);
+    controls_.Place(frm_status::Ctl::lblStarted, plan.lblStarted);
+    controls_.Place(frm_status::Ctl::btnExit, plan.btnExit);
     if (!plan.empty) {
-        controls_.Place("ctlStarted", plan.ctlStarted);
+        controls_.Place(frm_status::Ctl::ctlStarted, plan.ctlStarted);
         // One pixel more than the rows, for the closing hairline below them.
         layout::TwipsRect grid = plan.grid;
         grid.height += PixelsToTwipsAt(1, controls_.dpi()) + 1;
-        controls_.Place("ctlGrid", grid);
+        controls_.Place(frm_status::Ctl::ctlGrid, grid);
     }
     SetClientSize(plan.inside.width, plan.inside.height);
 }
 
 void FrmStatus::OnCommand(int id, int notification) {
-    if (id == controls_.IdOf("btnExit") && notification == BN_CLICKED) Close();
+    if (id == controls_.IdOf(frm_status::Ctl::btnExit) && notification == BN_CLICKED) Close();
 }
 
 }  // namespace kolt::win32

@@ -180,12 +180,20 @@ grep -q -- '-5 successful pings in a row usually means the connection has been t
     "$desktop_work/log.txt" || desktop_fail "no end-of-run line in the log"
 xdotool search --onlyvisible --name "Ruduzo Status" >/dev/null 2>&1 && desktop_fail "the status window outlived the run"
 
+# Keys the main window: brings it to the front, presses an access key (the
+# menus' alt+f and alt+h, Start's alt+s, Exit's alt+x) and, given one, picks
+# an item of the menu that opened by its letter.
+main_menu() {
+    xdotool windowactivate --sync "$win" || true
+    sleep 0.3
+    xdotool key --window "$win" "$1"
+    [[ -n ${2-} ]] || return 0
+    sleep 0.5
+    xdotool key "$2"
+}
+
 # --- File, History: the run's end on five answers began an outage, drawn red ---
-xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" alt+f
-sleep 0.5
-xdotool key h
+main_menu alt+f h
 history=$(desktop_wait_window "^Ruduzo History$" 10) || desktop_fail "File, History opened no window"
 sleep 1
 import -window root "$shots/windows-history-window.png"
@@ -205,28 +213,18 @@ grep -q '^Uptime per day' <<<"$history_text" || desktop_fail "--history has no u
 # --- File, Start at Login: the per-user Run key, and the mark that shows it ---
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 run_value() { "$WINE_LOADER" reg query "$run_key" /v "Kolt Ruduzo" 2>/dev/null | tr -d '\r'; }
-xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" alt+f
-sleep 0.5
-xdotool key l
+main_menu alt+f l
 desktop_wait_for 'run_value | grep -q -- "koltpinger.exe\" --start"' 10 ||
     desktop_fail "Start at Login wrote no Run key value with --start"
 # Opened again, the menu shows both options, Start at Login checked.
-xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" alt+f
+main_menu alt+f
 sleep 0.7
 import -window root "$shots/windows-file-menu.png"
 xdotool key l
 desktop_wait_for '! run_value | grep -q koltpinger' 10 || desktop_fail "Start at Login did not remove the Run key value"
 
 # --- the About box, from the menu bar ----------------------------------------
-xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" alt+h
-sleep 0.5
-xdotool key a
+main_menu alt+h a
 about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About opened no About box"
 sleep 1
 import -window root "$shots/windows-about-box.png"
@@ -240,11 +238,7 @@ sleep 0.2
 xdotool key Return
 desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&1' 5 ||
     desktop_fail "Enter in the disclaimer did not close the About box"
-xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" alt+h
-sleep 0.5
-xdotool key a
+main_menu alt+h a
 about=$(desktop_wait_window "^About$" 10) || desktop_fail "Help, About did not open the About box again"
 sleep 0.5
 xdotool windowactivate --sync "$about" 2>/dev/null || true
@@ -253,9 +247,7 @@ desktop_wait_for '! xdotool search --onlyvisible --name "^About$" >/dev/null 2>&
     desktop_fail "Esc did not close the About box"
 
 # --- Exit: "Bye" on red, then the process ends -------------------------------
-xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" alt+x
+main_menu alt+x
 desktop_wait_for '[[ $(pixel $bg_x $bg_y) == FA0000 ]]' 2 || desktop_fail "Exit did not turn the window red"
 import -window root "$shots/windows-bye.png"
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 10 || desktop_fail "the program did not end after Exit"
@@ -288,9 +280,7 @@ find_balloon() {
 desktop_wait_for find_balloon 10 || desktop_fail "the end of the --start run showed no tray balloon"
 sleep 0.5
 import -window root "$shots/windows-end-of-run-notice.png"
-xdotool windowactivate --sync "$win" || true
-sleep 0.3
-xdotool key --window "$win" alt+x
+main_menu alt+x
 desktop_wait_for "! kill -0 $program_pid 2>/dev/null" 15 || desktop_fail "the --start program did not end after Exit"
 
 # --- Exit during a run ends the process at once ------------------------------
@@ -343,8 +333,7 @@ ends_soon() {
 start_from_window() {
     win=$(desktop_wait_window "^Orvenna's Ruduzo" 60) || desktop_fail "$1: a new launch showed no window"
     sleep 1
-    xdotool windowactivate --sync "$win" || true
-    xdotool key --window "$win" alt+s
+    main_menu alt+s
 }
 
 launch_silent
@@ -359,8 +348,7 @@ run_in_tray "Restore, Alt+X"
 popup_pick Restore "Restore, Alt+X"
 win=$(desktop_wait_window "^Orvenna's Ruduzo" 10) || desktop_fail "Restore did not bring the window back"
 sleep 0.5
-xdotool windowactivate --sync "$win" || true
-xdotool key --window "$win" alt+x
+main_menu alt+x
 ends_soon "Restore, Alt+X"
 
 launch_silent --start
@@ -389,14 +377,12 @@ desktop_pids+=("$program_pid")
 start_from_window "Exit during the check"
 sleep 2
 xdotool search --onlyvisible --name "^Orvenna's Ruduzo" >/dev/null 2>&1 || desktop_fail "the check did not keep the window"
-xdotool windowactivate --sync "$win" || true
-xdotool key --window "$win" alt+x
+main_menu alt+x
 ends_soon "Exit during the check"
 
 launch_silent
 win=$(desktop_wait_window "^Orvenna's Ruduzo" 60) || desktop_fail "the launch after the Exits showed no window"
-xdotool windowactivate --sync "$win" || true
-xdotool key --window "$win" alt+x
+main_menu alt+x
 ends_soon "idle Exit"
 
 # --- uninstall, silently -----------------------------------------------------

@@ -53,14 +53,6 @@ inline QString QtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The control of that name in the table; every name the windows ask for
-// is in their tables (the layout tests check the tables).
-inline const layout::Control& ControlNamed(const layout::Window& window, std::string_view name) {
-    const layout::Control* control = layout::Find(window, name);
-    Q_ASSERT(control != nullptr);
-    return *control;
-}
-
 // Gives a widget made for a control of the table its name, place, font,
 // tooltip and text colour.
 inline void ApplyControl(QWidget* w, const layout::Control& c) {

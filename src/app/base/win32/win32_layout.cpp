@@ -283,21 +283,11 @@ void BuiltWindow::ApplyFont(const Entry& e) {
     if (e.hwnd != nullptr) SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*e.entry)), TRUE);
 }
 
-const BuiltWindow::Entry* BuiltWindow::Find(std::string_view name) const {
+HWND BuiltWindow::HandleOf(const layout::Control& control) const {
     for (const Entry& e : entries_) {
-        if (e.entry->name == name) return &e;
+        if (e.entry == &control) return e.hwnd;
     }
     return nullptr;
-}
-
-HWND BuiltWindow::Get(std::string_view name) const {
-    const Entry* e = Find(name);
-    return e != nullptr ? e->hwnd : nullptr;
-}
-
-int BuiltWindow::IdOf(std::string_view name) const {
-    const Entry* e = Find(name);
-    return e != nullptr ? e->id : 0;
 }
 
 const layout::Control* BuiltWindow::ControlOf(HWND control) const {
@@ -350,24 +340,17 @@ void DrawLink(const DRAWITEMSTRUCT& item, HFONT font, COLORREF colour, layout::A
     SelectObject(item.hDC, old);
 }
 
-void BuiltWindow::SetCaption(std::string_view name, const std::wstring& text) {
-    for (Entry& e : entries_) {
-        if (e.entry->name != name) continue;
-        SetWindowTextW(e.hwnd, text.c_str());
-        FitCaption(e);
-    }
+void BuiltWindow::SetCaption(Entry& e, const std::wstring& text) {
+    SetWindowTextW(e.hwnd, text.c_str());
+    FitCaption(e);
 }
 
-void BuiltWindow::Place(std::string_view name, const layout::TwipsRect& rect) {
-    for (Entry& e : entries_) {
-        if (e.entry->name != name) continue;
-        e.place = rect;
-        e.designed = rect;
-        const RECT r = ToPixels(rect, dpi_);
-        SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        FitCaption(e);
-    }
+void BuiltWindow::Place(Entry& e, const layout::TwipsRect& rect) {
+    e.place = rect;
+    e.designed = rect;
+    const RECT r = ToPixels(rect, dpi_);
+    SetWindowPos(e.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitCaption(e);
 }
 
 void BuiltWindow::Rescale(int dpi) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/base/window_layout.h"
@@ -56,18 +57,36 @@ public:
     // place. Control ids start at `firstId` in table order.
     void Build(HWND parent, const layout::Window& table, int firstId);
 
-    HWND Get(std::string_view name) const;
-    int IdOf(std::string_view name) const;
+    // A control of the built table (null before Build).
+    template <layout::ControlId Id>
+    HWND Get(Id control) const {
+        const Entry* e = EntryOf(control);
+        return e != nullptr ? e->hwnd : nullptr;
+    }
+    template <layout::ControlId Id>
+    int IdOf(Id control) const {
+        const Entry* e = EntryOf(control);
+        return e != nullptr ? e->id : 0;
+    }
+    // The control made for that entry of the table, for code that walks
+    // the table; null for an entry of another table.
+    HWND HandleOf(const layout::Control& control) const;
     const layout::Control* ControlOf(HWND control) const;
     const layout::Window& table() const { return *table_; }
     int dpi() const { return dpi_; }
 
     // Moves a control (twips), remembered for a change of density.
-    void Place(std::string_view name, const layout::TwipsRect& rect);
+    template <layout::ControlId Id>
+    void Place(Id control, const layout::TwipsRect& rect) {
+        if (Entry* e = EntryOf(control)) Place(*e, rect);
+    }
 
     // Sets a label's caption; a one-line caption wider than the label
     // makes it grow (layout::GrowToFit), as fonts differ between systems.
-    void SetCaption(std::string_view name, const std::wstring& text);
+    template <layout::ControlId Id>
+    void SetCaption(Id control, const std::wstring& text) {
+        if (Entry* e = EntryOf(control)) SetCaption(*e, text);
+    }
 
     // After WM_DPICHANGED: new fonts, every control placed afresh.
     void Rescale(int dpi);
@@ -82,7 +101,18 @@ private:
         layout::TwipsRect place;
         layout::TwipsRect designed;  // the place before any fitting
     };
-    const Entry* Find(std::string_view name) const;
+    // Entries are in the table's order; none for another window's control.
+    template <layout::ControlId Id>
+    const Entry* EntryOf(Id control) const {
+        const std::size_t i = layout::IndexOf(control);
+        return table_ == &TableOf(control) && i < entries_.size() ? &entries_[i] : nullptr;
+    }
+    template <layout::ControlId Id>
+    Entry* EntryOf(Id control) {
+        return const_cast<Entry*>(std::as_const(*this).EntryOf(control));
+    }
+    void Place(Entry& e, const layout::TwipsRect& rect);
+    void SetCaption(Entry& e, const std::wstring& text);
     void ApplyFont(const Entry& e);
     void FitCaption(Entry& e);
 

@@ -88,10 +88,7 @@ int main(int argc, char** argv) {
     hooks.makeStatusWindow = [&program](QWidget* parent) { return new kolt::FrmStatus(program.state(), parent); };
     hooks.makeAboutBox = [&form, &program](QWidget* parent) {
         kolt::AboutActions actions;
-        actions.startLinkCheck = [&form](const std::string& scheme, const std::string& host,
-                                         std::function<void(bool)> done) {
-            return kolt::StartLinkCheck(form->context(), scheme, host, std::move(done));
-        };
+        actions.startLinkCheck = kolt::LinkCheckOn(form->context());
         actions.openHelp = [&form] { form->OpenHelp(); };
         return new kolt::FrmAbout(std::move(actions), program.random(), parent);
     };

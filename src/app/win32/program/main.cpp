@@ -107,10 +107,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     };
     hooks.makeAboutBox = [&form, &program, smallIcon](HWND owner) -> std::unique_ptr<SecondaryWindow> {
         AboutActions actions;
-        actions.startLinkCheck = [&form](const std::string& scheme, const std::string& host,
-                                         std::function<void(bool)> done) {
-            return kolt::StartLinkCheck(form->context(), scheme, host, std::move(done));
-        };
+        actions.startLinkCheck = kolt::LinkCheckOn(form->context());
         actions.openHelp = [&form] { form->OpenHelp(); };
         return std::make_unique<FrmAbout>(owner, std::move(actions), program.random(), smallIcon);
     };
