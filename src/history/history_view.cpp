@@ -31,19 +31,19 @@ RangeSpec SpecOf(HistoryRange range) {
 }
 
 HistoryView ViewOf(const HistoryData& data, HistoryRange range, Seconds now, const Clock& clock) {
-    const RangeSpec spec = SpecOf(range);
+    const RangeSpec span = SpecOf(range);
     HistoryView view;
     view.range = range;
     view.to = now;
     // Whole bins, the last one ending with the one now under way.
-    const Seconds end = (now / spec.bin + 1) * spec.bin;
-    view.from = end - spec.length;
+    const Seconds end = (now / span.bin + 1) * span.bin;
+    view.from = end - span.length;
     const Timeline timeline = data.At(now);
     view.runs = ClippedTo(timeline.runs, view.from, view.to);
     view.outages = ClippedTo(timeline.outages, view.from, view.to);
-    view.bins = PingBins(data, view.from, end, spec.bin);
+    view.bins = PingBins(data, view.from, end, span.bin);
     view.listed = OutagesBetween(timeline, view.from, view.to);
-    view.days = UptimePerDay(data, timeline, clock, std::max(view.from, now - spec.length + 1), now);
+    view.days = UptimePerDay(data, timeline, clock, std::max(view.from, now - span.length + 1), now);
     view.total = UptimeBetween(data, timeline, view.from, view.to);
     return view;
 }
