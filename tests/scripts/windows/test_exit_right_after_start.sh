@@ -15,8 +15,8 @@
 #
 #   test_exit_right_after_start.sh PROGRAM_EXE [ROUNDS] [SCREENSHOT_DIR]
 #
-# A failed round leaves a picture of the screen in SCREENSHOT_DIR (default:
-# screenshots beside the program).
+# A failed round leaves pictures of the screen in SCREENSHOT_DIR (default:
+# screenshots beside the program): when it failed, and after the tick.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib/desktop.sh"
@@ -72,7 +72,13 @@ for round in $(seq "$rounds"); do
         >>"$desktop_work/program.log" 2>&1 &
     program_pid=$!
     win=$(desktop_wait_window "^Orvenna's Ruduzo" 60) || desktop_fail "round $round: the window did not show"
-    desktop_keys_to "$win" Tab Tab Tab space
+    wine_keys_to "$win" Tab Tab Tab space
+    # The tick is set-up, not what is tried: it is taken at full speed,
+    # and only then does the program get its small share.
+    sleep 0.5
+    xdotool search --onlyvisible --name "^Orvenna's Ruduzo" >/dev/null 2>&1 ||
+        round_failed "the window went away on Tab, Tab, Tab, Space (the tick pressed something else)"
+    import -window root "$shots/windows-exit-after-start-round-$round-ticked.png" 2>/dev/null || true
     echo "$program_pid" >"$share/cgroup.procs"
     # One typist: Alt+S, and 20 ms later Alt+X (the interval under test).
     xdotool key --delay 0 alt+s sleep 0.02 key --delay 0 alt+x
@@ -83,7 +89,7 @@ for round in $(seq "$rounds"); do
         round_failed "Alt+S started no run (no log with its first line)"
     tail -n1 "$log" | tr -d '\r' | grep -q -- '-Kolt Ruduzo-User ended the pinger process$' ||
         round_failed "the log does not end with the exit line"
-    rm -f "$log"
+    rm -f "$log" "$shots/windows-exit-after-start-round-$round-ticked.png"
     echo "round $round: Start, then ended by Alt+X"
 done
 echo "PASS: Alt+X 20 ms after Alt+S ended the program in $rounds rounds of $rounds"

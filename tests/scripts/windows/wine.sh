@@ -89,6 +89,20 @@ wine_desktop() {
     "$WINE_SERVER" -p
 }
 
+# wine_keys_to WIN KEYS...: keys typed into a Windows program's window
+# once it has the focus. wine makes the window the foreground in the
+# program's own thread a moment after the window manager reports it
+# active; keys typed in that moment went astray (one round in 15 to 40
+# lost two of Tab, Tab, Tab, so the Space pressed Start), none in 80 rounds
+# after a fifth of a second.
+wine_keys_to() {
+    local win=$1
+    shift
+    desktop_focus "$win"
+    sleep 0.2
+    xdotool key "$@"
+}
+
 # wine's tray icon: a small window of its explorer, docked in jwm's tray.
 wine_tray_icon_shown() {
     local id WIDTH HEIGHT X Y SCREEN WINDOW
