@@ -80,19 +80,39 @@ new_windows() {
     comm -13 <(echo "$1") <(big_windows)
 }
 
-# Right-clicks the icon until the panel draws the item's menu (a window
-# that was not there, with lines of text on a light ground), up to three
-# times; sets menu_window.
+# Right-clicks the icon until the panel draws the item's menu, up to three
+# times; sets menu_window and menu_lines (drawn_menu).
 open_host_menu() {
-    local before id _
+    local before _
     before=$(big_windows)
+    menu_lines_seen=""
     for _ in 1 2 3; do
         point_at_icon
         xdotool click 3
-        desktop_wait_for '[[ -n $(new_windows "$before") ]]' 5 || continue
-        for id in $(new_windows "$before"); do
-            [[ -n $(text_lines "$id") ]] && { menu_window=$id; return 0; }
-        done
+        # The pointer leaves the icon at once: resting there, it brings up
+        # the icon's tooltip, which can come up over the menu.
+        xdotool mousemove 640 400
+        desktop_wait_for 'drawn_menu "$before"' 5 && return 0
+    done
+    return 1
+}
+
+# True when a window that was not in $1 shows four lines of dark text on a
+# light ground: the menu, drawn whole. A menu still being drawn, or one
+# that the icon's tooltip covers (on a busy machine a look found one line
+# of four), shows another count; the last one seen is kept in
+# menu_lines_seen.
+drawn_menu() {
+    local id lines
+    for id in $(new_windows "$1"); do
+        lines=$(text_lines "$id")
+        [[ -n $lines ]] || continue
+        menu_lines_seen=$(wc -l <<<"$lines")
+        if [[ $(wc -l <<<"$lines") -eq 4 ]]; then
+            menu_window=$id
+            menu_lines=$lines
+            return 0
+        fi
     done
     return 1
 }
@@ -124,12 +144,9 @@ for y, is_dark in enumerate(dark):
 # Opens the drawn menu and clicks its entry number $1 (from 1, separators
 # not counted); $2 names it for the screenshot.
 click_host_menu() {
-    open_host_menu || fail "a right click on the icon drew no menu"
+    open_host_menu || fail "a right click on the icon drew no menu of 4 entries (the last look found ${menu_lines_seen:-no} lines of text)"
     import -window root "$shots/sni-xfce-menu-$2.png"
-    local lines
-    lines=$(text_lines "$menu_window")
-    [[ $(wc -l <<<"$lines") -eq 4 ]] || fail "the drawn menu shows $(wc -l <<<"$lines") entries, not 4"
-    xdotool mousemove $(sed -n "${1}p" <<<"$lines") click 1
+    xdotool mousemove $(sed -n "${1}p" <<<"$menu_lines") click 1
 }
 
 # 1. The item as the panel reads it.
