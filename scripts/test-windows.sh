@@ -4,15 +4,9 @@
 # under wine the logic tests with the Windows backends (in namespaces of
 # their own, as root) and the installed program end to end on a virtual
 # desktop. Screenshots go to <build dir>/screenshots.
-#
-#   test-windows.sh [all|build|run]   both halves (the default), or one:
-#                                     the test command builds first, then
-#                                     runs these tests beside the Linux ones
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${WINDOWS_BUILD_DIR:-build-windows}
-what=${1:-all}
-case $what in all | build | run) ;; *) echo "usage: $0 [all|build|run]" >&2; exit 2 ;; esac
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v makensis >/dev/null; then
     echo "SKIP: mingw-w64 or NSIS is not installed"
     exit 0
@@ -21,17 +15,14 @@ source tests/scripts/windows/wine.sh
 # One prefix for every test to copy, made while the compiler works: making
 # one takes ~20 s.
 template=""
-if [[ $what != build ]] && have_wine; then
+if have_wine; then
     template=$(mktemp -d "${TMPDIR:-/tmp}/kolt-wine-template-XXXXXX")
     trap 'WINEPREFIX=$template/prefix wine_stop; rm -rf "$template"' EXIT
     (wine_prefix "$template" && wine_stop) >"$template.log" 2>&1 &
     template_maker=$!
 fi
-if [[ $what != run ]]; then
-    scripts/build-windows.sh "$build_dir"
-    cmake --build "$build_dir" --parallel "$(nproc)" --target kolt_logic_tests kolt_win32_window_tests
-fi
-[[ $what != build ]] || exit 0
+scripts/build-windows.sh "$build_dir"
+cmake --build "$build_dir" --parallel "$(nproc)" --target kolt_logic_tests kolt_win32_window_tests
 if [[ -z $template ]]; then
     echo "SKIP: wine is not installed; built only"
     exit 0
