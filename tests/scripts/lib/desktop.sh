@@ -3,14 +3,13 @@
 # and the clean-up of all of them. Source it; call desktop_cleanup on exit.
 
 desktop_pids=()
-desktop_displays=()  # the display numbers this test holds (desktop_reserve_display)
 desktop_work=$(mktemp -d)
 
 desktop_cleanup() {
     local pid
     for pid in "${desktop_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${desktop_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$desktop_work" "${desktop_displays[@]}"
+    rm -rf "$desktop_work"
 }
 
 desktop_require() {
@@ -76,42 +75,8 @@ desktop_each_wm() {
     exit 0
 }
 
-# Takes a display number that no other test on this machine holds, in
-# whichever network namespace it runs; sets desktop_display. X servers in
-# different namespaces do not see each other's abstract sockets, so
-# -displayfd alone gave two of them one number, and with it one socket file
-# in /tmp/.X11-unix, which the second server replaced and the first to end
-# removed: with the Linux and Windows tests side by side, a window manager
-# now and then found no display. A reservation is a folder holding the
-# test's process id; one whose test is gone is taken over.
-desktop_reserve_display() {
-    local n dir holder
-    for n in $(seq 20 299); do
-        dir=/tmp/.kolt-x-display-$n
-        if ! mkdir "$dir" 2>/dev/null; then
-            holder=$(cat "$dir/pid" 2>/dev/null) || continue
-            kill -0 "$holder" 2>/dev/null && continue
-            rm -rf "$dir"
-            mkdir "$dir" 2>/dev/null || continue
-        fi
-        echo $$ >"$dir/pid"
-        # Some other X server (not a test's) has it.
-        if [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; then
-            rm -rf "$dir"
-            continue
-        fi
-        desktop_displays+=("$dir")
-        desktop_display=$n
-        return 0
-    done
-    echo "error: no free display number" >&2
-    exit 1
-}
-
 desktop_start_x() {
-    desktop_reserve_display
-    Xvfb ":$desktop_display" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
-        3>"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
     local _
     for _ in $(seq 100); do
